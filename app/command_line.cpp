@@ -1,0 +1,126 @@
+// Parsing and usage of the command line.
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace gs {
+
+std::string usage() {
+  return
+      "Usage: graveshift [OPTIONS]\n"
+      "       graveshift save show FILE\n"
+      "\n"
+      "Grave Shift, a first-person zombie shooter.\n"
+      "\n"
+      "Options:\n"
+      "  --help             show this text and exit\n"
+      "  --version          show the version and exit\n"
+      "  --headless         no window and no sound device (same game code)\n"
+      "  --frames N         run N frames, then exit\n"
+      "  --scene NAME       start in the scene NAME instead of the first one\n"
+      "  --data-dir DIR     where saves and preferences live\n"
+      "                     (default $XDG_DATA_HOME/graveshift, else ~/.local/share/graveshift)\n"
+      "  --seed N           seed of the game's random numbers\n"
+      "  --screenshot FILE  write a PNG of the last frame (with --frames)\n"
+      "  --autoplay         a bot plays, through the same touch controls as a player\n"
+      "  --time-scale X     run game time X times faster (0.1 to 100; headless soak runs)\n"
+      "\n"
+      "Commands:\n"
+      "  save show FILE     print a save or reward-timer file as JSON\n"
+      "\n"
+      "Exit status: 0 on success, 1 when the game cannot start or a file is damaged,\n"
+      "2 on a wrong command line.\n";
+}
+
+namespace {
+bool parseLong(std::string_view s, long min, long max, long& out) {
+  if (s.empty()) return false;
+  std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (errno || !end || *end || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+bool parseU64(std::string_view s, std::uint64_t& out) {
+  if (s.empty() || s[0] == '-') return false;
+  std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno || !end || *end) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+  ParseResult r;
+  CommandLine& o = r.options;
+  auto value = [&](int& i, std::string_view flag, std::string& out) {
+    if (i + 1 >= argc) {
+      r.error = std::string(flag) + " needs a value";
+      return false;
+    }
+    out = argv[++i];
+    return true;
+  };
+  for (int i = 1; i < argc && r.error.empty(); ++i) {
+    std::string_view a = argv[i];
+    std::string v;
+    if (!o.command.empty()) {
+      o.command.emplace_back(a);
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (value(i, a, v) && !parseLong(v, 0, 1L << 40, n)) r.error = "--frames needs a whole number >= 0, not '" + v + "'";
+      else o.frames = n;
+    } else if (a == "--scene") {
+      if (value(i, a, v)) {
+        if (v.empty()) r.error = "--scene needs a scene name";
+        o.scene = v;
+      }
+    } else if (a == "--data-dir") {
+      if (value(i, a, v)) {
+        if (v.empty()) r.error = "--data-dir needs a folder";
+        o.dataDir = v;
+      }
+    } else if (a == "--seed") {
+      std::uint64_t s = 0;
+      if (value(i, a, v) && !parseU64(v, s)) r.error = "--seed needs a whole number >= 0, not '" + v + "'";
+      else o.seed = s;
+    } else if (a == "--screenshot") {
+      if (value(i, a, v)) {
+        if (v.empty()) r.error = "--screenshot needs a file name";
+        o.screenshot = v;
+      }
+    } else if (a == "--time-scale") {
+      if (value(i, a, v)) {
+        char* end = nullptr;
+        float x = std::strtof(v.c_str(), &end);
+        if (!end || *end || !(x >= 0.1f && x <= 100.0f)) r.error = "--time-scale needs a number from 0.1 to 100, not '" + v + "'";
+        else o.timeScale = x;
+      }
+    } else if (a == "save" && o.command.empty()) {
+      o.command.emplace_back(a);
+    } else {
+      r.error = "unknown argument '" + std::string(a) + "'";
+    }
+  }
+  if (r.error.empty() && !o.command.empty()) {
+    if (o.command.size() != 3 || o.command[1] != "show") r.error = "the save command is: save show FILE";
+  }
+  return r;
+}
+
+}  // namespace gs

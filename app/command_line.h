@@ -1,0 +1,33 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gs {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<long> frames;       // run this many frames, then exit
+  std::string scene;                // start here instead of the first scene
+  std::string dataDir;              // saves and preferences
+  std::optional<std::uint64_t> seed;
+  std::string screenshot;           // PNG of the last frame
+  bool autoplay = false;
+  float timeScale = 1.0f;           // game speed for soak runs
+  std::vector<std::string> command; // a tool command such as "save show FILE"
+};
+
+// Parses argv; returns the options, or the reason they are wrong.
+struct ParseResult {
+  CommandLine options;
+  std::string error;
+};
+ParseResult parseCommandLine(int argc, const char* const* argv);
+std::string usage();
+
+}  // namespace gs

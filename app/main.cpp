@@ -1,0 +1,90 @@
+// Grave Shift: command line, start-up and the main loop.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+
+#ifndef GS_VERSION
+#define GS_VERSION "0.0.0"
+#endif
+
+namespace gs {
+namespace {
+
+int runGame(const CommandLine& options) {
+  ProjectSettings settings;
+  if (std::string err = ProjectSettings::load(contentPath("settings/project.json"), settings); !err.empty()) {
+    log(err);
+    return 1;
+  }
+  if (options.seed) Random::seed(*options.seed);
+  Application::setHeadless(options.headless);
+
+  std::string scene = options.scene;
+  if (scene.empty()) {
+    if (settings.buildList.empty()) {
+      log("The project settings list no scenes to start in.");
+      return 1;
+    }
+    scene = settings.buildList.front();
+  }
+
+  std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>();
+  World world(std::move(settings));
+  world.setTimeScale(1.0f);
+  if (std::string err = world.loadSceneNow(scene); !err.empty()) {
+    log("The game cannot start: " + err);
+    return 1;
+  }
+
+  long frame = 0;
+  while (!Application::quitRequested()) {
+    if (options.frames && frame >= *options.frames) break;
+    if (!platform->pumpEvents()) break;
+    world.step(platform->nextFrameSeconds() * options.timeScale);
+    platform->present();
+    ++frame;
+  }
+  if (!options.screenshot.empty()) {
+    if (std::string err = platform->screenshot(options.screenshot); !err.empty()) {
+      log("Screenshot failed: " + err);
+      return 1;
+    }
+  }
+  PlayerPrefs::Save();
+  return 0;
+}
+
+}  // namespace
+}  // namespace gs
+
+int main(int argc, char** argv) {
+  gs::ParseResult parsed = gs::parseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "graveshift: %s\n\n%s", parsed.error.c_str(), gs::usage().c_str());
+    return 2;
+  }
+  const gs::CommandLine& options = parsed.options;
+  if (options.help) {
+    std::fputs(gs::usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("graveshift %s\n", GS_VERSION);
+    return 0;
+  }
+  gs::setDataDir(options.dataDir.empty() ? gs::defaultDataDir() : options.dataDir);
+  if (!options.command.empty()) {
+    std::fprintf(stderr, "graveshift: the save command is not available in this build\n");
+    return 1;
+  }
+  gs::setLogFile(gs::dataDir() + "/graveshift.log");
+  return gs::runGame(options);
+}

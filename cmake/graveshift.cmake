@@ -1,0 +1,91 @@
+# Build conventions shared by every folder of the game.
+
+set(GS_CONTENT_DIR "${PROJECT_SOURCE_DIR}/content")
+
+# Warnings for our own code only; system headers stay quiet.
+add_library(gs_warnings INTERFACE)
+target_compile_options(gs_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+if(GS_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Threads REQUIRED)
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order.
+function(gs_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}"
+       AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# gs_library(name [COMPONENTS] SOURCES ... [DEPS ...]) — a static library of ours.
+# Libraries marked COMPONENTS register component types from static
+# initialisers, so whoever links them must take every object file (see
+# gs_link_components); the game executable links all of them.
+function(gs_library name)
+  cmake_parse_arguments(ARG "COMPONENTS" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_COMPONENTS)
+    set_property(GLOBAL APPEND PROPERTY GS_COMPONENT_LIBRARIES ${name})
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE gs_warnings)
+  target_compile_definitions(${name} PUBLIC GS_CONTENT_DIR="${GS_CONTENT_DIR}")
+endfunction()
+
+# Links component libraries whole, so that their self-registrations survive.
+function(gs_link_components target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# gs_test(name SOURCES ... [LIBS ...] [COMPONENTS ...] [LABELS ...] [CONTENT_DIR dir])
+# One GoogleTest executable, registered with CTest as one test.
+function(gs_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;CONTENT_DIR" "SOURCES;LIBS;COMPONENTS;LABELS" ${ARGN})
+  if(NOT ARG_CONTENT_DIR)
+    set(ARG_CONTENT_DIR "${GS_CONTENT_DIR}")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock gs_warnings)
+  if(ARG_COMPONENTS)
+    gs_link_components(${name} ${ARG_COMPONENTS})
+  endif()
+  target_link_libraries(${name} PRIVATE gs_test_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+          "GS_CONTENT_DIR=${ARG_CONTENT_DIR}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
+# gs_bench(name SOURCES ... [LIBS ...] [COMPONENTS ...]) — a Google Benchmark.
+function(gs_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;COMPONENTS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark gs_warnings)
+  if(ARG_COMPONENTS)
+    gs_link_components(${name} ${ARG_COMPONENTS})
+  endif()
+  add_dependencies(benchmarks ${name})
+endfunction()
