@@ -4,7 +4,8 @@ set(GS_CONTENT_DIR "${PROJECT_SOURCE_DIR}/content")
 
 # Warnings for our own code only; system headers stay quiet.
 add_library(gs_warnings INTERFACE)
-target_compile_options(gs_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# Designated initialisers may leave members at their defaults on purpose.
+target_compile_options(gs_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
 if(GS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all

@@ -133,7 +133,7 @@ class SceneBuilder final : public LoadContext {
     if (auto bad = unknownKey(j, allowed)) return fail(file, name, *bad, "is not a key of an object");
     SceneObject& obj = world_.create(name, parent);
     obj.constructing_ = true;
-    created_.push_back(&obj);
+    created_.emplace_back(&obj);
     if (!id.empty() && !registerId(prefix + id, &obj, file, name)) return nullptr;
     if (!applyObjectKeys(obj, j, file)) return nullptr;
 
@@ -188,16 +188,16 @@ class SceneBuilder final : public LoadContext {
   // without any lifecycle call.
   void discard() {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
-      if ((*it)->alive() && !(*it)->transform().parent()) world_.destroyNow(*it);
+      if (SceneObject* o = it->get(); o && !o->transform().parent()) world_.destroyNow(o);
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
-      if ((*it)->alive()) world_.destroyNow(*it);
+      if (SceneObject* o = it->get()) world_.destroyNow(o);
     created_.clear();
   }
 
   std::vector<SceneObject*> roots() const {
     std::vector<SceneObject*> out;
-    for (SceneObject* o : created_)
-      if (o->alive() && !o->transform().parent()) out.push_back(o);
+    for (const auto& r : created_)
+      if (SceneObject* o = r.get(); o && !o->transform().parent()) out.push_back(o);
     return out;
   }
 
@@ -312,7 +312,7 @@ class SceneBuilder final : public LoadContext {
   std::string prefix_;
   std::string error_;
   std::unordered_map<std::string, Object*> ids_;
-  std::vector<SceneObject*> created_;
+  std::vector<Ref<SceneObject>> created_;
   std::vector<Pending> fields_;
   std::vector<Override> overrides_;
   int anonymous_ = 0;

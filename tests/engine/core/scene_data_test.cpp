@@ -1,0 +1,145 @@
+// [SceneLoader] Scene data into components, references, events, templates,
+// and one clear error per kind of broken data.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_loader.h"
+#include "engine/core/world.h"
+#include "probe.h"
+
+namespace gs::test {
+namespace {
+
+class SceneData : public ::testing::Test {
+ protected:
+  void SetUp() override { journal().clear(); }
+  std::string load(const std::string& text) {
+    return SceneLoader::loadSceneJson(world, Json::parse(text), "test.json");
+  }
+  World world{ProjectSettings::project()};
+};
+
+TEST_F(SceneData, ShouldApplyFieldsAndResolveReferencesBeforeCreation) {
+  std::string err = load(R"({"objects": [
+    {"id": "a", "name": "A", "tag": "Player", "layer": "AI Body Part", "position": [1, 2, 3],
+     "components": [{"type": "Probe", "id": "pa", "label": "a", "count": 3, "speed": 2.5, "flag": true,
+                     "offset": [0, 1, 0], "buddy": "b", "other": "pb", "points": ["b", "a"]}]},
+    {"id": "b", "name": "B", "active": false,
+     "components": [{"type": "Probe", "id": "pb", "label": "b", "enabled": false}]}
+  ]})");
+  ASSERT_EQ(err, "");
+  SceneObject* a = world.find("A");
+  ASSERT_TRUE(a);
+  auto* p = a->getComponent<Probe>();
+  EXPECT_EQ(p->count, 3);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_TRUE(p->flag);
+  EXPECT_EQ(a->tag(), "Player");
+  EXPECT_EQ(a->layer(), 9);
+  EXPECT_EQ(a->transform().position(), (Vec3{1, 2, 3}));
+  ASSERT_TRUE(p->buddy);
+  EXPECT_EQ(p->buddy->name(), "B");
+  EXPECT_EQ(p->other->label, "b");
+  ASSERT_EQ(p->points.size(), 2u);
+  EXPECT_EQ(&p->points[1]->gameObject(), a);
+  // The label was applied before onCreated; the inactive object's component waits.
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a:created", "a:enabled"}));
+}
+
+TEST_F(SceneData, ShouldCallSceneConfiguredEventListeners) {
+  ASSERT_EQ(load(R"({"objects": [
+    {"id": "a", "name": "A", "components": [{"type": "Probe", "label": "a",
+       "onPoke": [{"target": "b", "op": "SetCount", "arg": 4}, {"target": "b", "op": "Say", "arg": "hi"}]}]},
+    {"id": "b", "name": "B", "components": [{"type": "Probe", "label": "b"}]}
+  ]})"), "");
+  world.find("A")->getComponent<Probe>()->onPoke.invoke();
+  auto* b = world.find("B")->getComponent<Probe>();
+  EXPECT_EQ(b->lastInt, 4);
+  EXPECT_EQ(b->lastText, "hi");
+}
+
+TEST_F(SceneData, ShouldBuildTemplatesWithLocalIdsAndOverrides) {
+  SceneObject* c = SceneLoader::instantiate(world, "crate", {5, 0, 0}, Quat::euler(0, 90, 0));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->transform().position(), (Vec3{5, 0, 0}));
+  auto* p = c->getComponent<Probe>();
+  ASSERT_TRUE(p->buddy);
+  EXPECT_EQ(p->buddy->name(), "Lid");
+  EXPECT_EQ(&p->buddy->transform().parent()->gameObject(), c);
+  // Two copies are independent objects.
+  SceneObject* d = SceneLoader::instantiate(world, "crate", {}, Quat::identity());
+  EXPECT_NE(d->getComponent<Probe>()->buddy.get(), p->buddy.get());
+
+  ASSERT_EQ(load(R"({"objects": [
+    {"template": "crate", "id": "c9", "name": "Big Crate", "overrides": {"probe": {"count": 9}}},
+    {"id": "x", "name": "X", "components": [{"type": "Probe", "buddy": "c9/lid", "spawn": "crate"}]}
+  ]})"), "");
+  SceneObject* big = world.find("Big Crate");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->getComponent<Probe>()->count, 9);
+  auto* x = world.find("X")->getComponent<Probe>();
+  EXPECT_EQ(x->buddy.get(), &big->transform().find("Lid")->gameObject());
+  SceneObject* spawned = x->spawn.instantiate({0, 0, 2}, Quat::identity());
+  ASSERT_TRUE(spawned);
+  EXPECT_EQ(spawned->name(), "Crate");
+}
+
+struct BrokenCase {
+  const char* what;
+  const char* scene;
+  const char* expected;  // part of the one-line message
+  const char* file = "test.json";  // the file the message names
+};
+
+class BrokenSceneData : public SceneData, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneData, ShouldFailWithOneMessageNamingFileObjectAndFieldAndKeepNothing) {
+  const BrokenCase& c = GetParam();
+  std::size_t before = world.objectCount();
+  std::string err = load(c.scene);
+  EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+  EXPECT_NE(err.find(c.file), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), std::string::npos) << "one line: " << err;
+  EXPECT_EQ(world.objectCount(), before) << "a failed load leaves nothing behind";
+  EXPECT_TRUE(journal().empty()) << "no lifecycle call for objects of a failed load";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfError, BrokenSceneData,
+    ::testing::Values(
+        BrokenCase{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                   "object \"A\", field \"components\": unknown component type \"Nope\""},
+        BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cuont": 1}]}]})",
+                   "object \"A\", field \"Probe.cuont\": Probe has no such field"},
+        BrokenCase{"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x"}]}]})",
+                   "field \"Probe.count\": expected a whole number"},
+        BrokenCase{"dangling reference",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "buddy": "ghost"}]}]})",
+                   "field \"Probe.buddy\": refers to \"ghost\""},
+        BrokenCase{"reference of the wrong kind",
+                   R"({"objects": [{"id": "b", "name": "B"}, {"name": "A", "components": [{"type": "Probe", "other": "b"}]}]})",
+                   "not of the expected kind"},
+        BrokenCase{"unknown tag", R"({"objects": [{"name": "A", "tag": "Zombie"}]})",
+                   "object \"A\", field \"tag\": \"Zombie\" is not one of the project's tags"},
+        BrokenCase{"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", "field \"layer\""},
+        BrokenCase{"misspelt object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+                   "field \"postion\": is not a key of an object"},
+        BrokenCase{"duplicate id", R"({"objects": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})",
+                   "used twice"},
+        BrokenCase{"missing template", R"({"objects": [{"name": "A", "template": "no_such"}]})",
+                   "there is no template \"no_such\""},
+        BrokenCase{"template that contains itself", R"({"objects": [{"template": "selfish"}]})",
+                   "nest deeper", "templates/selfish.json"},
+        BrokenCase{"unknown event operation",
+                   R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "a", "op": "Fly"}]}]}]})",
+                   "field \"Probe.onPoke\": call 0: no component of \"a\" has an operation \"Fly\""},
+        BrokenCase{"not a scene", R"({"things": []})", "a scene is"}));
+
+TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
+  std::string err = world.loadSceneNow("Malformed");
+  EXPECT_NE(err.find("there is no scene \"Malformed\""), std::string::npos) << err;
+  err = world.loadSceneNow("../settings/project");
+  EXPECT_NE(err.find("not a valid scene name"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace gs::test
