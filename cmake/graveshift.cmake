@@ -5,7 +5,10 @@ set(GS_CONTENT_DIR "${PROJECT_SOURCE_DIR}/content")
 # Warnings for our own code only; system headers stay quiet.
 add_library(gs_warnings INTERFACE)
 # Designated initialisers may leave members at their defaults on purpose.
-target_compile_options(gs_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps inside std::string's operator+
+# when optimising (GCC bug 105329), so that one check is off.
+target_compile_options(gs_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter
+                       -Wno-missing-field-initializers -Wno-restrict)
 
 if(GS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
