@@ -58,7 +58,7 @@ int runGame(const CommandLine& options) {
       return 1;
     }
   }
-  PlayerPrefs::Save();
+  PlayerPrefs::flushIfOpen();
   return 0;
 }
 

@@ -117,6 +117,9 @@ PreferenceStore& store() {
   return *s;
 }
 void reopen() { slot().reset(); }
+void flushIfOpen() {
+  if (auto& s = slot()) s->flush();
+}
 }  // namespace PlayerPrefs
 
 }  // namespace gs

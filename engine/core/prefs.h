@@ -43,6 +43,8 @@ namespace PlayerPrefs {
 PreferenceStore& store();
 // Forgets the open store (after the data folder changes, and in tests).
 void reopen();
+// Writes the store if it has been opened and changed (scene changes, exit).
+void flushIfOpen();
 inline int GetInt(std::string_view k, int d = 0) { return store().getInt(k, d); }
 inline float GetFloat(std::string_view k, float d = 0.0f) { return store().getFloat(k, d); }
 inline std::string GetString(std::string_view k, std::string_view d = "") { return store().getString(k, d); }

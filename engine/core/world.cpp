@@ -7,6 +7,7 @@
 
 #include "engine/core/description.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/scene_loader.h"
 
 namespace gs {
@@ -518,6 +519,8 @@ std::string World::loadSceneNow(std::string_view name) {
   World* outer = g_current;
   g_current = this;
   Scene* old = activeScene_;
+  // What the outgoing scene stored must not be lost if the next one fails.
+  PlayerPrefs::flushIfOpen();
   unloadScene(*old);
   // Pending destruction of the old scene's objects happens with it.
   runDestruction();

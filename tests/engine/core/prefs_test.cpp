@@ -7,6 +7,7 @@
 
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
+#include "engine/core/world.h"
 
 namespace gs::test {
 namespace {
@@ -79,6 +80,23 @@ TEST_F(Prefs, ShouldLeaveTheOldOrTheNewFileWhenAWriteIsInterrupted) {
   ASSERT_EQ(writeFileAtomically(file, "new", true), "");
   EXPECT_EQ(readFile(file).value_or("?"), "new");
   EXPECT_EQ(readFile(file + ".bak").value_or("?"), "old");
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+TEST(PlayerPrefsStore, ShouldBeWrittenWhenTheSceneChanges) {
+  PlayerPrefs::reopen();
+  World world{ProjectSettings::project()};
+  PlayerPrefs::SetInt("door", 2);
+  ASSERT_EQ(world.loadSceneNow("First"), "");
+  PreferenceStore onDisk(dataDir() + "/prefs.json");
+  EXPECT_EQ(onDisk.getInt("door"), 2);
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
 }
 
 }  // namespace
