@@ -1,0 +1,157 @@
+// The render system: keeps the world's cameras, lights, renderers, particle
+// systems and 3-D texts, and each frame turns them into draw lists, one per
+// camera, for the drawing device.
+//
+// Building a frame (RenderSystem::buildFrame):
+//   1. cameras that are enabled, in depth order
+//   2. lights that shine, directional first, then the nearest point and spot
+//      lights up to the quality level's budget
+//   3. per camera: renderers on the camera's layers whose bounds meet its
+//      view, opaque ones grouped by material and mesh (so the device can
+//      draw them instanced), transparent ones back to front
+//   4. particles and 3-D text as camera-facing quads
+// Renderers seen by a camera are marked visible for the frame. Without a
+// drawing device (headless) draw() builds nothing; tests call buildFrame.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_settings.h"
+
+namespace gs {
+
+class Renderer;
+class ParticleSystem;
+class TextMesh;
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  int submesh = 0;
+  Material* material = nullptr;
+  Mat4 model;
+  float viewDepth = 0;  // metres in front of the camera
+};
+
+struct QuadVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color color;
+};
+
+// Camera-facing quads sharing one material (particles of one system, a text).
+struct QuadBatch {
+  Material* material = nullptr;
+  TexturePtr texture;  // overrides the material's "_MainTex" (font atlas)
+  std::uint32_t firstVertex = 0;
+  std::uint32_t vertexCount = 0;  // 6 per quad
+  float viewDepth = 0;
+};
+
+struct LightData {
+  LightType type = LightType::Point;
+  Vec3 position;
+  Vec3 direction;  // where it shines
+  Color color;     // times intensity
+  float range = 10;
+  float cosOuter = 0, cosInner = 0;  // spot cone
+  bool shadows = false;
+};
+
+struct CameraView {
+  Camera* camera = nullptr;
+  Mat4 view, projection;
+  Vec3 position, forward;
+  std::array<int, 4> viewport{};  // pixels: x, y, width, height
+  CameraClear clear = CameraClear::Skybox;
+  Color background;
+  float farClip = 1000;
+  std::vector<DrawItem> opaque;       // sorted by material, then mesh
+  std::vector<DrawItem> transparent;  // back to front
+  std::vector<QuadVertex> quadVertices;
+  std::vector<QuadBatch> quads;       // back to front
+  std::vector<ImageEffect*> effects;
+};
+
+struct FrameDrawList {
+  std::vector<CameraView> views;
+  std::vector<LightData> lights;  // directional first
+  RenderSettings settings;
+  int screenWidth = 0, screenHeight = 0;
+  float resolutionScale = 1;
+  bool shadows = false;
+  bool perPixelFog = true;
+  // Bounds of everything that casts shadows, for the moon's shadow map.
+  Bounds shadowCasterBounds;
+};
+
+class RenderDevice;
+
+class RenderSystem final : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+  int order() const override { return 1000; }
+  void draw() override;
+
+  RenderSettings& settings() { return settings_; }
+  // Builds this frame's draw lists into `out` (reused between frames).
+  void buildFrame(FrameDrawList& out);
+  const FrameDrawList& lastFrame() const { return frame_; }
+
+  // Registration by the components themselves.
+  void add(Camera& c) { cameras_.push_back(&c); }
+  void remove(Camera& c);
+  void add(Light& l) { lights_.push_back(&l); }
+  void remove(Light& l);
+  void add(Renderer& r) { renderers_.push_back(&r); }
+  void remove(Renderer& r);
+  void add(ParticleSystem& p) { particles_.push_back(&p); }
+  void remove(ParticleSystem& p);
+  void add(TextMesh& t) { texts_.push_back(&t); }
+  void remove(TextMesh& t);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+ private:
+  void buildView(Camera& camera, CameraView& view);
+  World& world_;
+  RenderSettings settings_;
+  FrameDrawList frame_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Renderer*> renderers_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<TextMesh*> texts_;
+};
+
+// The drawing device: OpenGL behind the window, or none (headless).
+class ScreenBatch;
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  // Starts a frame at the screen's current size.
+  virtual void beginFrame() = 0;
+  // Draws the cameras' views into the frame.
+  virtual void renderViews(const FrameDrawList& frame) = 0;
+  // Draws the interface over the frame.
+  virtual void renderScreen(const ScreenBatch& batch) = 0;
+  // Shows the frame in the window.
+  virtual void endFrame() = 0;
+  virtual void blit(const RenderTexture& source, const RenderTexture& destination, Material* material) = 0;
+  // The last finished frame as RGBA8 rows, top row first.
+  virtual bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+
+  static RenderDevice* current();
+  static void setCurrent(RenderDevice* device);
+};
+
+}  // namespace gs
