@@ -108,10 +108,11 @@ class Checker {
   // Names and types once per class; later objects of the class only compare.
   static std::optional<std::string> checkLayout(const ClassObject& object) {
     if (auto message = checkCount(object.members.size())) return message;
-    std::map<std::string_view, int> seen;
+    if (auto repeated = repeatedMemberName(object.members)) {
+      return "member '" + std::string(*repeated) + "' appears twice";
+    }
     for (const Member& member : object.members) {
       if (!isValidUtf8(member.name)) return "a member name is not valid UTF-8";
-      if (!seen.emplace(member.name, 0).second) return "member '" + member.name + "' appears twice";
       const MemberType& type = member.type;
       switch (type.kind) {
         case MemberKind::Primitive:

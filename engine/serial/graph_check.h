@@ -5,8 +5,11 @@
 // itself through a chain of references.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/serial/record_graph.h"
 
@@ -18,5 +21,18 @@ struct GraphFault {
 };
 
 std::optional<GraphFault> checkGraph(const Graph& graph);
+
+// A member name that appears twice in a member list (of Member or
+// MemberLayout), if any.
+template <class Members>
+std::optional<std::string_view> repeatedMemberName(const Members& members) {
+  std::vector<std::string_view> names;
+  names.reserve(members.size());
+  for (const auto& member : members) names.push_back(member.name);
+  std::sort(names.begin(), names.end());
+  auto repeated = std::adjacent_find(names.begin(), names.end());
+  if (repeated == names.end()) return std::nullopt;
+  return *repeated;
+}
 
 }  // namespace gs::serial

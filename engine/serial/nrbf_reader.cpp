@@ -7,7 +7,6 @@
 // it is handed out.
 #include "engine/serial/nrbf_reader.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +66,12 @@ class Parser {
   bool fail(std::string message) { return failAt(in_.offset(), std::move(message)); }
   bool need(bool read, std::string_view what) {
     return read || fail("the stream ends inside " + std::string(what));
+  }
+  // As need(), for a subject worded only when the stream has ended: values
+  // are read by the thousand and most never need a message.
+  template <class Describe>
+  bool needFor(bool read, Describe describe) {
+    return read || fail("the stream ends inside " + describe());
   }
 
   // --- Stream frame -------------------------------------------------------
@@ -225,7 +230,7 @@ class Parser {
     std::uint32_t length = 0;
     for (int group = 0;; ++group) {
       std::uint8_t byte = 0;
-      if (!need(in_.u8(byte), "the length of " + std::string(what))) return false;
+      if (!in_.u8(byte)) return fail("the stream ends inside the length of " + std::string(what));
       if (group == 4 && byte > 0x07) return failAt(start, "the length of " + std::string(what) + " is over 2^31 - 1");
       length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * group);
       if ((byte & 0x80) == 0) break;
@@ -303,7 +308,7 @@ class Parser {
     }
     std::vector<std::uint8_t> binaryTypes(count);
     for (std::uint8_t& type : binaryTypes) {
-      if (!need(in_.u8(type), "the member types of class " + className)) return false;
+      if (!in_.u8(type)) return fail("the stream ends inside the member types of class " + className);
     }
     for (std::int32_t i = 0; i < count; ++i) {
       if (!readMemberType(binaryTypes[i], metadata.members[i], className)) return false;
@@ -313,28 +318,30 @@ class Parser {
         !checkLayout(metadata, start)) {
       return false;
     }
+    classRecordOf_.try_emplace(metadata.className, id);
     const ClassMetadata& stored = metadata_.emplace(id, std::move(metadata)).first->second;
     return readClassValues(stored, slot, start, depth, defined);
   }
 
   bool readMemberType(std::uint8_t code, MemberLayout& member, const std::string& className) {
     const std::size_t start = in_.offset();
-    const std::string where = "member " + quoted(member.name) + " of class " + className;
+    auto where = [&] { return "member " + quoted(member.name) + " of class " + className; };
+    auto typeOf = [&] { return "the type of " + where(); };
     std::uint8_t primitive = 0;
     switch (static_cast<BinaryType>(code)) {
       case BinaryType::Primitive:
-        if (!need(in_.u8(primitive), "the type of " + where)) return false;
+        if (!needFor(in_.u8(primitive), typeOf)) return false;
         if (!isPrimitive(primitive)) {
-          return failAt(start, where + " has primitive type " + std::to_string(primitive) +
+          return failAt(start, where() + " has primitive type " + std::to_string(primitive) +
                                    ", which is not part of the save format");
         }
         member.type = MemberType::of(static_cast<PrimitiveType>(primitive));
         return true;
       case BinaryType::PrimitiveArray:
-        if (!need(in_.u8(primitive), "the type of " + where)) return false;
+        if (!needFor(in_.u8(primitive), typeOf)) return false;
         if (primitive != static_cast<std::uint8_t>(PrimitiveType::Boolean) &&
             primitive != static_cast<std::uint8_t>(PrimitiveType::Int32)) {
-          return failAt(start, where + " is an array of primitive type " + std::to_string(primitive) +
+          return failAt(start, where() + " is an array of primitive type " + std::to_string(primitive) +
                                    " (only Boolean and Int32 arrays are part of the save format)");
         }
         member.type = MemberType::arrayOf(static_cast<PrimitiveType>(primitive));
@@ -344,25 +351,25 @@ class Parser {
       case BinaryType::Class: {
         std::string name;
         std::int32_t libraryId = 0;
-        if (!readString("the class name of " + where, name) || !need(in_.i32(libraryId), "the type of " + where) ||
-            !useLibrary(libraryId, start, where)) {
+        if (!readString("the class name of " + where(), name) || !needFor(in_.i32(libraryId), typeOf) ||
+            !useLibrary(libraryId, start, where())) {
           return false;
         }
         member.type = MemberType::classNamed(std::move(name));
         std::string_view element = member.type.arrayElementClass();
         std::string_view named = element.empty() ? std::string_view(member.type.className) : element;
         if (named.empty() || named.ends_with("[]")) {
-          return failAt(start, where + " is of type " + quoted(member.type.className) + ", which is not a class name");
+          return failAt(start, where() + " is of type " + quoted(member.type.className) + ", which is not a class name");
         }
         return true;
       }
       case BinaryType::Object:
       case BinaryType::SystemClass:
       case BinaryType::StringArray:
-        return failAt(start, where + " is of a kind of type (" + std::to_string(code) +
+        return failAt(start, where() + " is of a kind of type (" + std::to_string(code) +
                                  ") that is not part of the save format");
     }
-    return failAt(start, where + " has unknown type code " + std::to_string(code));
+    return failAt(start, where() + " has unknown type code " + std::to_string(code));
   }
 
   static bool isPrimitive(std::uint8_t code) {
@@ -377,18 +384,13 @@ class Parser {
   }
 
   // The member list must be the expected one, and the same for every record
-  // of one class.
+  // of one class. (Names given twice are caught with the whole graph.)
   bool checkLayout(const ClassMetadata& metadata, std::size_t start) {
     const std::string& name = metadata.className;
-    std::map<std::string_view, int> seen;
-    for (const MemberLayout& member : metadata.members) {
-      if (!seen.emplace(member.name, 0).second) {
-        return failAt(start, "member " + quoted(member.name) + " appears twice in class " + name);
+    if (auto first = classRecordOf_.find(name); first != classRecordOf_.end()) {
+      if (!sameMembers(metadata_.at(first->second).members, metadata.members)) {
+        return failAt(start, "two records of class " + name + " disagree on its members");
       }
-    }
-    auto [first, isNew] = layoutOfClass_.try_emplace(name, metadata.members);
-    if (!isNew && !sameMembers(first->second, metadata.members)) {
-      return failAt(start, "two records of class " + name + " disagree on its members");
     }
     if (schema_ == nullptr) return true;
     const ClassLayout* layout = schema_->find(name);
@@ -443,7 +445,9 @@ class Parser {
     for (const MemberLayout& layout : metadata.members) {
       Member member{layout.name, layout.type, Reference{}};
       if (layout.type.kind == MemberKind::Primitive) {
-        if (!readPrimitive(layout.type.primitive, member.value, "member " + quoted(layout.name))) return false;
+        if (!readPrimitive(layout.type.primitive, member.value, [&] { return "member " + quoted(layout.name); })) {
+          return false;
+        }
       } else {
         Reference ref;
         if (!readReference(depth, ref)) return false;
@@ -456,46 +460,47 @@ class Parser {
     return true;
   }
 
-  bool readPrimitive(PrimitiveType type, Value& value, const std::string& what) {
+  template <class Describe>
+  bool readPrimitive(PrimitiveType type, Value& value, Describe what) {
     const std::size_t start = in_.offset();
     switch (type) {
       case PrimitiveType::Boolean: {
         std::uint8_t byte = 0;
-        if (!need(in_.u8(byte), what)) return false;
-        if (byte > 1) return failAt(start, what + " is Boolean but holds " + std::to_string(byte));
+        if (!needFor(in_.u8(byte), what)) return false;
+        if (byte > 1) return failAt(start, what() + " is Boolean but holds " + std::to_string(byte));
         value = byte == 1;
         return true;
       }
       case PrimitiveType::Int32: {
         std::int32_t number = 0;
-        if (!need(in_.i32(number), what)) return false;
+        if (!needFor(in_.i32(number), what)) return false;
         value = number;
         return true;
       }
       case PrimitiveType::Int64: {
         std::int64_t number = 0;
-        if (!need(in_.i64(number), what)) return false;
+        if (!needFor(in_.i64(number), what)) return false;
         value = number;
         return true;
       }
       case PrimitiveType::Single: {
         float number = 0;
-        if (!need(in_.f32(number), what)) return false;
+        if (!needFor(in_.f32(number), what)) return false;
         value = number;
         return true;
       }
       case PrimitiveType::DateTime: {
         std::int64_t raw = 0;
-        if (!need(in_.i64(raw), what)) return false;
+        if (!needFor(in_.i64(raw), what)) return false;
         const auto bits = static_cast<std::uint64_t>(raw);
         DateTime time{static_cast<std::int64_t>(bits & wire::kDateTimeTicksMask),
                       static_cast<DateTimeKind>(bits >> wire::kDateTimeKindShift)};
-        if (time.ticks > kMaxDateTimeTicks) return failAt(start, what + " is a date-time after 9999-12-31");
+        if (time.ticks > kMaxDateTimeTicks) return failAt(start, what() + " is a date-time after 9999-12-31");
         value = time;
         return true;
       }
     }
-    return failAt(start, what + " has an unknown primitive type");
+    return failAt(start, what() + " has an unknown primitive type");
   }
 
   // A member value that is not a primitive: null, a reference, or an object
@@ -559,7 +564,9 @@ class Parser {
       array.values.reserve(count);
       for (std::size_t i = 0; i < count; ++i) {
         Value value;
-        if (!readPrimitive(PrimitiveType::Boolean, value, "array element " + std::to_string(i))) return false;
+        if (!readPrimitive(PrimitiveType::Boolean, value, [i] { return "array element " + std::to_string(i); })) {
+          return false;
+        }
         array.values.push_back(std::get<bool>(value));
       }
       slots_[slot].node = std::move(array);
@@ -684,7 +691,8 @@ class Parser {
   std::string library_;
   // Class records by the object that carried them, for ClassWithId.
   std::unordered_map<std::int32_t, ClassMetadata> metadata_;
-  std::map<std::string, std::vector<MemberLayout>, std::less<>> layoutOfClass_;
+  // The first class record of each class, by class name.
+  std::unordered_map<std::string, std::int32_t> classRecordOf_;
   Graph graph_;
 };
 

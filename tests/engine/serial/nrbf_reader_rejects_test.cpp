@@ -194,7 +194,7 @@ const Rejected kReferences[] = {
     {"RecordsNestedTooDeep", [] { return nestedLinks(40).bytes; }, "records are nested more than 32 deep"},
     {"MemberNamedTwice",
      [] { return withLibrary().classRecord(1, "X", {int32Member("a"), int32Member("a")}, 2).i32(1).i32(2).end().bytes; },
-     "member 'a' appears twice in class X"},
+     "object 1: member 'a' appears twice"},
     {"ClassRecordsDisagree",
      [] {
        return withLibrary().classRecord(1, "X", {int32Member("a")}, 2).i32(1).classRecord(2, "X", {int32Member("b")}, 2)
