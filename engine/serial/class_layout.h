@@ -15,6 +15,8 @@ namespace gs::serial {
 struct MemberLayout {
   std::string name;
   MemberType type;
+
+  friend bool operator==(const MemberLayout&, const MemberLayout&) = default;
 };
 
 struct ClassLayout {

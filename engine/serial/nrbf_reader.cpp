@@ -28,22 +28,17 @@ bool isRecord(std::uint8_t code, RecordType type) { return code == static_cast<s
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string recordName(std::uint8_t code) {
-  std::string_view name = wire::recordTypeName(code);
-  if (!name.empty()) return std::string(name);
-  return "unknown record type " + std::to_string(code);
-}
-
 // Member names and types shared by every object of one class.
 struct ClassMetadata {
   std::string className;
   std::vector<MemberLayout> members;
+  std::int64_t nameBytes = 0;  // what each object of the class copies
 };
 
 class Parser {
  public:
   Parser(std::span<const std::uint8_t> bytes, const RecordSchema* schema, const ReadLimits& limits)
-      : in_(bytes), schema_(schema), limits_(limits), valuesLeft_(limits.maxValues) {}
+      : in_(bytes), schema_(schema), limits_(limits), valuesLeft_(limits.maxValues), nameBytesLeft_(limits.maxNameBytes) {}
 
   Result<Graph> run() {
     if (in_.remaining() > limits_.maxInputBytes) {
@@ -131,9 +126,10 @@ class Parser {
       case RecordType::MemberReference:
       case RecordType::SerializedStreamHeader:
       case RecordType::MessageEnd:
-        return "a record of type " + recordName(code) + " stands where " + std::string(expected) + " was expected";
+        return "a record of type " + std::string(wire::recordTypeName(code)) + " stands where " +
+               std::string(expected) + " was expected";
       default:
-        return recordName(code) + " records are not part of the save format";
+        return std::string(wire::recordTypeName(code)) + " records are not part of the save format";
     }
   }
 
@@ -195,6 +191,15 @@ class Parser {
     if (slots_[slot].opened) return failAt(offset, "object id " + std::to_string(id) + " is used by two records");
     slots_[slot].opened = true;
     slots_[slot].offset = offset;
+    return true;
+  }
+
+  bool takeNameBytes(std::int64_t count, std::size_t offset) {
+    if (count > nameBytesLeft_) {
+      return failAt(offset, "the objects hold more than " + std::to_string(limits_.maxNameBytes) +
+                                " bytes of class and member names");
+    }
+    nameBytesLeft_ -= count;
     return true;
   }
 
@@ -318,6 +323,10 @@ class Parser {
         !checkLayout(metadata, start)) {
       return false;
     }
+    metadata.nameBytes = static_cast<std::int64_t>(metadata.className.size());
+    for (const MemberLayout& member : metadata.members) {
+      metadata.nameBytes += static_cast<std::int64_t>(member.name.size() + member.type.className.size());
+    }
     classRecordOf_.try_emplace(metadata.className, id);
     const ClassMetadata& stored = metadata_.emplace(id, std::move(metadata)).first->second;
     return readClassValues(stored, slot, start, depth, defined);
@@ -388,7 +397,7 @@ class Parser {
   bool checkLayout(const ClassMetadata& metadata, std::size_t start) {
     const std::string& name = metadata.className;
     if (auto first = classRecordOf_.find(name); first != classRecordOf_.end()) {
-      if (!sameMembers(metadata_.at(first->second).members, metadata.members)) {
+      if (metadata_.at(first->second).members != metadata.members) {
         return failAt(start, "two records of class " + name + " disagree on its members");
       }
     }
@@ -398,20 +407,12 @@ class Parser {
     return compareWithLayout(metadata, *layout, start);
   }
 
-  static bool sameMembers(const std::vector<MemberLayout>& a, const std::vector<MemberLayout>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i].name != b[i].name || a[i].type != b[i].type) return false;
-    }
-    return true;
-  }
-
   bool compareWithLayout(const ClassMetadata& metadata, const ClassLayout& layout, std::size_t start) {
     const auto& found = metadata.members;
     const auto& expected = layout.members;
     const std::string& name = metadata.className;
     for (std::size_t i = 0; i < found.size() && i < expected.size(); ++i) {
-      if (found[i].name != expected[i].name || found[i].type != expected[i].type) {
+      if (found[i] != expected[i]) {
         return failAt(start, "class " + name + " member " + std::to_string(i + 1) + " is " + quoted(found[i].name) +
                                  " (" + found[i].type.describe() + "), expected " + quoted(expected[i].name) + " (" +
                                  expected[i].type.describe() + ")");
@@ -439,7 +440,10 @@ class Parser {
 
   bool readClassValues(const ClassMetadata& metadata, std::uint32_t slot, std::size_t start, int depth,
                        Reference& defined) {
-    if (!takeValues(static_cast<std::int64_t>(metadata.members.size()), start)) return false;
+    if (!takeValues(static_cast<std::int64_t>(metadata.members.size()), start) ||
+        !takeNameBytes(metadata.nameBytes, start)) {
+      return false;
+    }
     ClassObject object{metadata.className, {}};
     object.members.reserve(metadata.members.size());
     for (const MemberLayout& layout : metadata.members) {
@@ -683,6 +687,7 @@ class Parser {
   const RecordSchema* schema_;
   ReadLimits limits_;
   std::int64_t valuesLeft_;
+  std::int64_t nameBytesLeft_;
   std::optional<Error> error_;
 
   std::vector<Slot> slots_;

@@ -26,6 +26,10 @@ struct ReadLimits {
   std::int32_t maxMembers = 1024;         // [Limit: members per class]
   std::int32_t maxObjects = 1 << 16;      // [Limit: objects, arrays and strings per stream]
   std::int32_t maxValues = 1 << 18;       // [Limit: members and array elements per stream, all objects together]
+  // Every object holds its own copy of its class name and its members' names
+  // and type names, though the stream carries them once per class: this
+  // bounds the copies.
+  std::int32_t maxNameBytes = 1 << 20;    // [Limit: bytes of class and member names, all objects together]
   int maxNesting = 32;                    // [Limit: records written inside other records]
 };
 

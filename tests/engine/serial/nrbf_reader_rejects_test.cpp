@@ -256,7 +256,26 @@ ReadLimits limited(std::function<void(ReadLimits&)> change) {
 
 Bytes fullSave() { return written(makeGameData(fullGameData())); }
 
+// Many objects of one class with long names: a few bytes each in the
+// stream, but each would hold its own copy of the names.
+Bytes longNamedObjects(std::string className, std::vector<MemberSpec> members) {
+  StreamBuilder stream = withLibrary();
+  stream.u8(16).i32(1).i32(2000);
+  stream.classRecord(2, className, members, 2);
+  for (std::size_t i = 0; i < members.size(); ++i) stream.u8(10);
+  for (std::int32_t id = 3; id <= 2001; ++id) {
+    stream.classWithId(id, 2);
+    for (std::size_t i = 0; i < members.size(); ++i) stream.u8(10);
+  }
+  return stream.end().bytes;
+}
+
 const Rejected kLimits[] = {
+    {"ObjectsCopyingALongClassName", [] { return longNamedObjects(std::string(60000, 'Z'), {}); },
+     "more than 1048576 bytes of class and member names"},
+    {"ObjectsCopyingALongMemberTypeName",
+     [] { return longNamedObjects("Z", {classMember("next", std::string(60000, 'Z'), 2)}); },
+     "more than 1048576 bytes of class and member names"},
     {"LongerThanAnySave", fullSave, "more than the limit of 100", "GameData",
      limited([](ReadLimits& l) { l.maxInputBytes = 100; })},
     {"MoreObjects", fullSave, "more than 3 objects", "GameData", limited([](ReadLimits& l) { l.maxObjects = 3; })},
