@@ -16,7 +16,7 @@ class Animator;
 
 class AnimationSystem final : public WorldSystem {
  public:
-  explicit AnimationSystem(World& world) : world_(world) {}
+  explicit AnimationSystem(World&) {}
   int order() const override { return 0; }
   void animate(float frameSeconds) override;
 
@@ -25,7 +25,6 @@ class AnimationSystem final : public WorldSystem {
   std::size_t animatorCount() const;
 
  private:
-  World& world_;
   std::vector<Animator*> animators_;  // null where one left mid-phase
   bool running_ = false;
 };

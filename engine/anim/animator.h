@@ -62,24 +62,23 @@ class Animator : public Component {
   static int StringToHash(std::string_view name) { return stringToHash(name); }
 
   // Parameters.
-  void SetFloat(std::string_view name, float value) { SetFloat(stringToHash(name), value); }
+  // The by-name forms name the parameter in their log line when it is unknown.
+  void SetFloat(std::string_view name, float value);
   void SetFloat(int hash, float value);
-  float GetFloat(std::string_view name) const { return GetFloat(stringToHash(name)); }
+  float GetFloat(std::string_view name) const;
   float GetFloat(int hash) const;
-  void SetInteger(std::string_view name, int value) { SetInteger(stringToHash(name), value); }
+  void SetInteger(std::string_view name, int value);
   void SetInteger(int hash, int value);
-  int GetInteger(std::string_view name) const { return GetInteger(stringToHash(name)); }
+  int GetInteger(std::string_view name) const;
   int GetInteger(int hash) const;
-  void SetBool(std::string_view name, bool value) { SetBool(stringToHash(name), value); }
+  void SetBool(std::string_view name, bool value);
   void SetBool(int hash, bool value);
-  bool GetBool(std::string_view name) const { return GetBool(stringToHash(name)); }
-  bool GetBool(int hash) const;
-  void SetTrigger(std::string_view name) { SetTrigger(stringToHash(name)); }
+  bool GetBool(std::string_view name) const;
+  bool GetBool(int hash) const;  // for a trigger: set and not yet consumed
+  void SetTrigger(std::string_view name);
   void SetTrigger(int hash);
-  void ResetTrigger(std::string_view name) { ResetTrigger(stringToHash(name)); }
+  void ResetTrigger(std::string_view name);
   void ResetTrigger(int hash);
-  // Whether a trigger is set and not yet consumed.
-  bool GetTrigger(std::string_view name) const { return GetBool(stringToHash(name)); }
   bool HasParameter(std::string_view name) const { return HasParameter(stringToHash(name)); }
   bool HasParameter(int hash) const;
 
@@ -111,6 +110,7 @@ class Animator : public Component {
     CrossFade(stringToHash(stateName), durationSeconds, layer, normalizedTime);
   }
   void CrossFade(int stateHash, float durationSeconds, int layer = -1, float normalizedTime = 0);
+
 
   // Playback speed of the whole controller (1 = as authored; 0 freezes it).
   float speed() const { return speed_; }
@@ -171,10 +171,25 @@ class Animator : public Component {
   void onEnabled() override;
   void onDisabled() override;
 
- private:
+  // The play state (engine/anim's own; see animator_runtime.h).
   struct Runtime;
+
+ private:
+  void assignController(const ControllerRef& controller) { setController(controller); }
   void ensureBound();
-  void warnUnknown(int hash, const char* what) const;
+  // The parameter of that hash and kind, or -1 (logged once per hash).
+  int parameterIndex(int hash, int kind, std::string_view name) const;
+  // Play (fadeSeconds < 0) or CrossFade, applied at the next animation phase.
+  void request(int stateHash, int layer, float normalizedTime, float fadeSeconds);
+  void advanceLayer(int layer, float dt);
+  void driveCurves();
+  void collectEvents();
+  void runCallbacks();
+  void writePose();
+  void computeRootMotion();
+  void handOverRootMotion();
+  void runIkPasses();
+  void applyLookAt();
 
   ControllerRef controller_;
   float speed_ = 1;

@@ -1,0 +1,512 @@
+// One animation phase of an animation controller component: states and
+// cross-fades, curve parameters, state behaviours and clip events, the pose,
+// root motion and the IK passes.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_runtime.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace gs {
+
+namespace {
+
+using Runtime = Animator::Runtime;
+
+float stateSpeed(const AnimatorStateDef& st, const Runtime& rt) {
+  return st.speed * (st.speedParameter >= 0 ? rt.values[st.speedParameter].f : 1.0f);
+}
+
+float blendValue(const AnimatorStateDef& st, const Runtime& rt) {
+  return st.motion.isBlendTree() ? rt.values[st.motion.blendParameter].f : 0.0f;
+}
+
+// Seconds since the start of the clip's pass for a state's normalised time:
+// wrapped for looping states, held at the end otherwise.
+float clipTimeFor(const AnimatorStateDef& st, const AnimationClip& clip, float normalizedTime) {
+  float t = normalizedTime * clip.length;
+  return st.loop ? repeat(t, clip.length) : clamp(t, 0.0f, clip.length);
+}
+
+bool passedExitTime(float before, float now, float exitTime) {
+  if (now < before) return false;
+  if (exitTime >= 1) return now >= exitTime;
+  float k = std::floor(now - exitTime);
+  return k >= 0 && k > before - exitTime;
+}
+
+bool conditionHolds(const TransitionCondition& c, const AnimatorController& ctl, const Runtime& rt) {
+  const Runtime::Value& v = rt.values[c.parameter];
+  bool isInt = ctl.parameters[c.parameter].type == AnimatorParameterType::Int;
+  switch (c.mode) {
+    case ConditionMode::If: return v.b;
+    case ConditionMode::IfNot: return !v.b;
+    case ConditionMode::Greater: return isInt ? v.i > c.value : v.f > c.value;
+    case ConditionMode::Less: return isInt ? v.i < c.value : v.f < c.value;
+    case ConditionMode::Equals: return v.i == static_cast<int>(std::lround(c.value));
+    case ConditionMode::NotEqual: return v.i != static_cast<int>(std::lround(c.value));
+  }
+  return false;
+}
+
+void accumulate(Quat& sum, float& weight, Quat q, float w) {
+  if (weight > 0 && dot(sum, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  sum = {sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w};
+  weight += w;
+}
+
+Quat normalisedOr(Quat q, Quat fallback) {
+  float n = std::sqrt(dot(q, q));
+  return n > 1e-8f ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : fallback;
+}
+
+}  // namespace
+
+void Animator::Update(float deltaSeconds) {
+  if (!controller_ || !isActiveAndEnabled()) return;
+  ensureBound();
+  float dt = deltaSeconds * speed_;
+  if (!std::isfinite(dt)) dt = 0;
+  rt_->calls.clear();
+  rt_->events.clear();
+
+  // Advance every layer's states and cross-fades; fire transitions.
+  for (int l = 0; l < layerCount(); ++l) advanceLayer(l, dt);
+  // Curve parameters follow the clips now playing.
+  driveCurves();
+  collectEvents();
+  // Behaviours and event receivers may change anything, even the asset.
+  const Runtime* before = rt_.get();
+  runCallbacks();
+  if (rt_.get() != before || !isActiveAndEnabled()) return;
+  // The pose, then root motion, then IK on top of the pose.
+  writePose();
+  computeRootMotion();
+  handOverRootMotion();
+  if (rt_.get() != before || !isActiveAndEnabled()) return;
+  runIkPasses();
+}
+
+void Animator::advanceLayer(int li, float dt) {
+  Runtime& rt = *rt_;
+  const AnimatorController& ctl = *controller_;
+  const AnimatorLayerDef& ld = ctl.layers[li];
+  Runtime::Layer& L = rt.layers[li];
+  bool currentEntered = false, nextEntered = false;
+  auto schedule = [&](Runtime::CallKind kind, int state, float time) {
+    if (!rt.stateBehaviours[li][state].empty())
+      rt.calls.push_back({kind, li, state, anim::makeInfo(ctl, rt, li, state, time)});
+  };
+  auto seconds = [&](int state) {
+    const AnimatorStateDef& st = ld.states[state];
+    anim::MotionWeights w = anim::motionWeights(st.motion, blendValue(st, rt));
+    float sp = std::fabs(stateSpeed(st, rt));
+    float len = anim::motionLength(st.motion, w.w);
+    return sp > 1e-6f ? len / sp : len;
+  };
+  auto finishFade = [&]() {
+    schedule(Runtime::CallKind::Exit, L.current, L.currentTime);
+    L.current = L.next;
+    L.currentTime = L.nextTime;
+    L.currentPrev = L.nextPrev;
+    currentEntered = nextEntered;
+    L.next = -1;
+    nextEntered = false;
+  };
+  auto beginFade = [&](int destination, float offset, float durationSeconds, InterruptionSource interruption) {
+    L.next = destination;
+    L.nextTime = L.nextPrev = offset;
+    L.elapsed = 0;
+    L.duration = durationSeconds;
+    L.interruption = interruption;
+    nextEntered = true;
+    schedule(Runtime::CallKind::Enter, destination, offset);
+    if (durationSeconds <= 0) finishFade();
+  };
+
+  L.currentPrev = L.currentTime;
+  L.nextPrev = L.nextTime;
+
+  // The first phase enters the default state (or the one asked for) and the
+  // phase of a Play enters its state; neither advances time.
+  if (!L.started || (L.pendingState >= 0 && L.pendingFade < 0)) {
+    int target = L.pendingState >= 0 ? L.pendingState : L.current;
+    bool keep = L.pendingState >= 0 && L.pendingKeepTime && L.started && target == L.current && L.next < 0;
+    float time = L.pendingState >= 0 && !L.pendingKeepTime ? L.pendingTime : 0.0f;
+    L.pendingState = -1;
+    if (!keep) {
+      if (L.started) {
+        if (L.next >= 0) schedule(Runtime::CallKind::Exit, L.next, L.nextTime);
+        schedule(Runtime::CallKind::Exit, L.current, L.currentTime);
+      }
+      L.started = true;
+      L.next = -1;
+      L.current = target;
+      L.currentTime = L.currentPrev = time;
+      schedule(Runtime::CallKind::Enter, target, time);
+      return;
+    }
+  }
+  if (L.pendingState >= 0) {
+    // A cross-fade asked for by code.
+    int target = L.pendingState;
+    L.pendingState = -1;
+    if (L.next >= 0) schedule(Runtime::CallKind::Exit, L.next, L.nextTime);
+    L.next = -1;
+    beginFade(target, L.pendingTime, L.pendingFade, InterruptionSource::None);
+  }
+
+  // Advance the playing states.
+  if (dt != 0) {
+    L.currentTime += dt / seconds(L.current) * (stateSpeed(ld.states[L.current], rt) < 0 ? -1.0f : 1.0f);
+    if (L.next >= 0 && !nextEntered) {
+      L.nextTime += dt / seconds(L.next) * (stateSpeed(ld.states[L.next], rt) < 0 ? -1.0f : 1.0f);
+      L.elapsed += std::fabs(dt);
+    }
+  }
+  if (L.next >= 0 && !nextEntered && L.elapsed >= L.duration) finishFade();
+
+  // Look for a transition: from any state first, then those the play state allows.
+  const StateTransition* fired = nullptr;
+  bool firedFromNext = false;
+  auto tryList = [&](const std::vector<StateTransition>& list, bool fromAny, bool fromNext) {
+    float before = fromNext ? L.nextPrev : L.currentPrev;
+    float now = fromNext ? L.nextTime : L.currentTime;
+    for (const StateTransition& t : list) {
+      if (fromAny) {
+        if (L.next >= 0 && t.destination == L.next) continue;
+        if (!t.canTransitionToSelf && t.destination == (L.next >= 0 ? L.next : L.current)) continue;
+      }
+      if (t.hasExitTime && !passedExitTime(before, now, t.exitTime)) continue;
+      bool ok = true;
+      for (const auto& c : t.conditions)
+        if (!conditionHolds(c, ctl, rt)) {
+          ok = false;
+          break;
+        }
+      if (ok) {
+        fired = &t;
+        firedFromNext = fromNext;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!tryList(ld.anyStateTransitions, true, false)) {
+    const auto& fromCurrent = ld.states[L.current].transitions;
+    if (L.next < 0) {
+      tryList(fromCurrent, false, false);
+    } else if (!nextEntered) {
+      const auto& fromNext = ld.states[L.next].transitions;
+      switch (L.interruption) {
+        case InterruptionSource::None: break;
+        case InterruptionSource::Source: tryList(fromCurrent, false, false); break;
+        case InterruptionSource::Destination: tryList(fromNext, false, true); break;
+        case InterruptionSource::SourceThenDestination:
+          if (!tryList(fromCurrent, false, false)) tryList(fromNext, false, true);
+          break;
+        case InterruptionSource::DestinationThenSource:
+          if (!tryList(fromNext, false, true)) tryList(fromCurrent, false, false);
+          break;
+      }
+    }
+  }
+  if (fired) {
+    // The triggers this transition asked for are used up.
+    for (const auto& c : fired->conditions)
+      if (ctl.parameters[c.parameter].type == AnimatorParameterType::Trigger) rt.values[c.parameter].b = false;
+    if (firedFromNext) {
+      // Cut in from the destination: it becomes the state being left.
+      finishFade();
+    } else if (L.next >= 0) {
+      schedule(Runtime::CallKind::Exit, L.next, L.nextTime);
+      L.next = -1;
+      nextEntered = false;
+    }
+    float duration = fired->fixedDuration ? fired->duration : fired->duration * seconds(L.current);
+    beginFade(fired->destination, fired->offset, duration, fired->interruption);
+  }
+
+  // States that go on playing are updated.
+  if (!currentEntered) schedule(Runtime::CallKind::Update, L.current, L.currentTime);
+  if (L.next >= 0 && !nextEntered) schedule(Runtime::CallKind::Update, L.next, L.nextTime);
+}
+
+void Animator::driveCurves() {
+  Runtime& rt = *rt_;
+  const AnimatorController& ctl = *controller_;
+  bool any = false;
+  for (const auto& p : ctl.parameters) any = any || p.curveDriven;
+  if (!any) return;
+  rt.curveSums.assign(ctl.parameters.size(), 0.0f);
+  for (int li = 0; li < layerCount(); ++li) {
+    const Runtime::Layer& L = rt.layers[li];
+    float lw = li == 0 ? 1.0f : L.weight;
+    if (lw <= 0) continue;
+    float fade = L.fade();
+    for (int which = 0; which < 2; ++which) {
+      int state = which == 0 ? L.current : L.next;
+      float sw = which == 0 ? 1 - fade : fade;
+      if (state < 0 || sw <= 0) continue;
+      const AnimatorStateDef& st = ctl.layers[li].states[state];
+      float time = which == 0 ? L.currentTime : L.nextTime;
+      anim::MotionWeights mw = anim::motionWeights(st.motion, blendValue(st, rt));
+      for (int k = 0; k < mw.count; ++k) {
+        if (mw.w[k] <= 0) continue;
+        const BoundClip& bc = st.motion.clips[k];
+        float ct = clipTimeFor(st, *bc.clip, time);
+        for (std::size_t c = 0; c < bc.curveParameters.size(); ++c)
+          if (int p = bc.curveParameters[c]; p >= 0)
+            rt.curveSums[p] += lw * sw * mw.w[k] * bc.clip->curves[c].curve.evaluate(ct);
+      }
+    }
+  }
+  for (std::size_t p = 0; p < ctl.parameters.size(); ++p)
+    if (ctl.parameters[p].curveDriven) rt.values[p].f = rt.curveSums[p];
+}
+
+void Animator::collectEvents() {
+  Runtime& rt = *rt_;
+  const AnimatorController& ctl = *controller_;
+  for (int li = 0; li < layerCount(); ++li) {
+    const Runtime::Layer& L = rt.layers[li];
+    if (li > 0 && L.weight <= 0) continue;
+    float fade = L.fade();
+    for (int which = 0; which < 2; ++which) {
+      int state = which == 0 ? L.current : L.next;
+      float sw = which == 0 ? 1 - fade : fade;
+      if (state < 0 || (sw <= 0 && which == 1)) continue;
+      const AnimatorStateDef& st = ctl.layers[li].states[state];
+      float before = which == 0 ? L.currentPrev : L.nextPrev;
+      float now = which == 0 ? L.currentTime : L.nextTime;
+      if (now <= before) continue;
+      anim::MotionWeights mw = anim::motionWeights(st.motion, blendValue(st, rt));
+      for (int k = 0; k < mw.count; ++k) {
+        const AnimationClip& clip = *st.motion.clips[k].clip;
+        if (mw.w[k] <= 0 || clip.events.empty()) continue;
+        // Events in [before, now) of the unrolled clip time; at most a few
+        // passes per frame, so a stalled frame cannot flood the receivers.
+        float b = before * clip.length, n = now * clip.length;
+        if (!st.loop) {
+          for (const auto& e : clip.events)
+            if (e.time >= b && e.time < n) rt.events.push_back(&e);
+          continue;
+        }
+        float firstPass = std::floor(b / clip.length), lastPass = std::floor(n / clip.length);
+        if (lastPass - firstPass > 4) firstPass = lastPass - 4;
+        for (float pass = firstPass; pass <= lastPass; ++pass)
+          for (const auto& e : clip.events) {
+            float t = pass * clip.length + e.time;
+            if (t >= b && t < n) rt.events.push_back(&e);
+          }
+      }
+    }
+  }
+}
+
+void Animator::runCallbacks() {
+  const Runtime* rt = rt_.get();
+  std::vector<Runtime::Call> calls = std::move(rt_->calls);
+  std::vector<const AnimationEvent*> events = std::move(rt_->events);
+  ControllerRef keep = controller_;  // the clips the events point into stay alive
+  for (const auto& c : calls) {
+    for (StateMachineBehaviour* b : rt->stateBehaviours[c.layer][c.state]) {
+      switch (c.kind) {
+        case Runtime::CallKind::Enter: b->OnStateEnter(*this, c.info, c.layer); break;
+        case Runtime::CallKind::Update: b->OnStateUpdate(*this, c.info, c.layer); break;
+        case Runtime::CallKind::Exit: b->OnStateExit(*this, c.info, c.layer); break;
+      }
+      // A behaviour that replaced the asset took the rest of these with it.
+      if (rt_.get() != rt) return;
+    }
+  }
+  for (const AnimationEvent* e : events) {
+    auto listeners = rt_->listeners;
+    for (auto& [token, fn] : listeners) fn(*e);
+    auto& comps = gameObject().components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i].get();
+      if (c == this || !c->isActiveAndEnabled() || !c->componentType().operation(e->function)) continue;
+      std::string err = callOperation(*c, e->function, e->argument);
+      if (!err.empty()) logs("ANIM: event \"", e->function, "\" on \"", gameObject().name(), "\": ", err);
+    }
+    if (rt_.get() != rt) return;
+  }
+}
+
+void Animator::writePose() {
+  Runtime& rt = *rt_;
+  const AnimatorController& ctl = *controller_;
+  std::size_t slots = rt.bones.size();
+  // Put back what look-at turned last frame.
+  if (rt.headTurned) rt.headTurned->setLocalRotation(rt.headBefore);
+  if (rt.chestTurned) rt.chestTurned->setLocalRotation(rt.chestBefore);
+  rt.headTurned = rt.chestTurned = nullptr;
+
+  std::copy(rt.bindPosition.begin(), rt.bindPosition.end(), rt.finalPosition.begin());
+  std::copy(rt.bindRotation.begin(), rt.bindRotation.end(), rt.finalRotation.begin());
+  for (int li = 0; li < layerCount(); ++li) {
+    const AnimatorLayerDef& ld = ctl.layers[li];
+    const Runtime::Layer& L = rt.layers[li];
+    float lw = li == 0 ? 1.0f : L.weight;
+    if (lw <= 0) continue;
+    bool additive = ld.blending == LayerBlending::Additive;
+    std::fill(rt.layerPosition.begin(), rt.layerPosition.end(), Vec3());
+    std::fill(rt.layerRotation.begin(), rt.layerRotation.end(), Quat(0, 0, 0, 0));
+    std::fill(rt.layerPositionWeight.begin(), rt.layerPositionWeight.end(), 0.0f);
+    std::fill(rt.layerRotationWeight.begin(), rt.layerRotationWeight.end(), 0.0f);
+    float fade = L.fade();
+    for (int which = 0; which < 2; ++which) {
+      int state = which == 0 ? L.current : L.next;
+      float sw = which == 0 ? 1 - fade : fade;
+      if (state < 0 || sw <= 0) continue;
+      const AnimatorStateDef& st = ld.states[state];
+      float time = which == 0 ? L.currentTime : L.nextTime;
+      anim::MotionWeights mw = anim::motionWeights(st.motion, blendValue(st, rt));
+      for (int k = 0; k < mw.count; ++k) {
+        float w = sw * mw.w[k];
+        if (w <= 0) continue;
+        const BoundClip& bc = st.motion.clips[k];
+        const AnimationClip& clip = *bc.clip;
+        float ct = clipTimeFor(st, clip, time);
+        for (std::size_t t = 0; t < bc.trackSlots.size(); ++t) {
+          const BoneTrack& track = clip.tracks[t];
+          int s = bc.trackSlots[t];
+          if (!track.rotation.empty()) {
+            Quat q = clip.sampleRotation(track, ct);
+            // Additive layers add the turn away from the clip's first frame.
+            if (additive) q = track.rotation.front().value.inverse() * q;
+            accumulate(rt.layerRotation[s], rt.layerRotationWeight[s], q, w);
+          }
+          if (!track.position.empty()) {
+            Vec3 p = clip.samplePosition(track, ct);
+            if (additive) p -= track.position.front().value;
+            rt.layerPosition[s] += p * w;
+            rt.layerPositionWeight[s] += w;
+          }
+        }
+      }
+    }
+    bool masked = !ld.mask.empty();
+    for (std::size_t s = 0; s < slots; ++s) {
+      if (masked && !ld.mask[s]) continue;
+      // Where only some of the layer's motions move a bone, the rest of the
+      // weight keeps what the layers below gave it.
+      float rw = rt.layerRotationWeight[s];
+      if (rw > 0) {
+        Quat q = normalisedOr(rt.layerRotation[s], Quat());
+        float amount = lw * std::min(rw, 1.0f);
+        if (additive) rt.finalRotation[s] = (rt.finalRotation[s] * slerp(Quat(), q, amount)).normalized();
+        else rt.finalRotation[s] = lerp(rt.finalRotation[s], q, amount);
+      }
+      float pw = rt.layerPositionWeight[s];
+      if (pw > 0) {
+        Vec3 p = rt.layerPosition[s] / pw;
+        float amount = lw * std::min(pw, 1.0f);
+        if (additive) rt.finalPosition[s] += p * amount;
+        else rt.finalPosition[s] = lerpUnclamped(rt.finalPosition[s], p, amount);
+      }
+    }
+  }
+  for (std::size_t s = 0; s < slots; ++s) {
+    Transform* bone = rt.bones[s].get();
+    if (!bone) continue;
+    if (rt.writesRotation[s]) bone->setLocalRotation(rt.finalRotation[s]);
+    if (rt.writesPosition[s]) bone->setLocalPosition(rt.finalPosition[s]);
+  }
+}
+
+void Animator::computeRootMotion() {
+  Runtime& rt = *rt_;
+  const AnimatorController& ctl = *controller_;
+  Vec3 position;
+  Quat rotationSum(0, 0, 0, 0);
+  float rotationWeight = 0;
+  // The base layer moves the body.
+  const Runtime::Layer& L = rt.layers[0];
+  float fade = L.fade();
+  for (int which = 0; which < 2; ++which) {
+    int state = which == 0 ? L.current : L.next;
+    float sw = which == 0 ? 1 - fade : fade;
+    if (state < 0 || sw <= 0) continue;
+    const AnimatorStateDef& st = ctl.layers[0].states[state];
+    float before = which == 0 ? L.currentPrev : L.nextPrev;
+    float now = which == 0 ? L.currentTime : L.nextTime;
+    anim::MotionWeights mw = anim::motionWeights(st.motion, blendValue(st, rt));
+    for (int k = 0; k < mw.count; ++k) {
+      const AnimationClip& clip = *st.motion.clips[k].clip;
+      float w = sw * mw.w[k];
+      if (w <= 0 || !clip.hasRootMotion()) continue;
+      Vec3 dp;
+      Quat dr;
+      clip.rootDelta(before * clip.length, now * clip.length, dp, dr);
+      position += dp * w;
+      accumulate(rotationSum, rotationWeight, dr, w);
+    }
+  }
+  deltaPosition_ = transform().rotation() * position;
+  deltaRotation_ = rotationWeight > 0 ? normalisedOr(rotationSum, Quat()) : Quat();
+}
+
+void Animator::handOverRootMotion() {
+  bool handled = false;
+  auto& comps = gameObject().components();
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c == this || !(c->hooks() & hook::kAfterAnimationMove) || !c->isActiveAndEnabled()) continue;
+    handled = true;
+    c->afterAnimationMove();
+  }
+  if (handled || !applyRootMotion) return;
+  if (deltaPosition_ == Vec3() && deltaRotation_ == Quat()) return;
+  ApplyBuiltinRootMotion();
+}
+
+void Animator::runIkPasses() {
+  // Look-at lasts one frame: the IK passes ask for it anew.
+  lookAtWeight_ = 0;
+  const AnimatorController& ctl = *controller_;
+  auto& comps = gameObject().components();
+  for (int li = 0; li < layerCount(); ++li) {
+    if (!ctl.layers[li].ikPass) continue;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i].get();
+      if (c == this || !(c->hooks() & hook::kIkPass) || !c->isActiveAndEnabled()) continue;
+      c->ikPass(li);
+    }
+  }
+  if (lookAtWeight_ > 0) applyLookAt();
+}
+
+void Animator::applyLookAt() {
+  Runtime& rt = *rt_;
+  Transform* head = rt.human[static_cast<int>(HumanBodyBones::Head)].get();
+  if (!head) return;
+  Transform* chest = rt.human[static_cast<int>(HumanBodyBones::Chest)].get();
+  if (!chest) chest = rt.human[static_cast<int>(HumanBodyBones::Spine)].get();
+  float maxAngle = (1 - lookAtClamp_) * 180.0f;
+  auto turn = [&](Transform* bone, Vec3 facing, float share) {
+    if (!bone || share <= 0) return;
+    Vec3 f = bone->rotation() * facing;
+    Vec3 to = (lookAtPosition_ - bone->position()).normalized();
+    if (to == Vec3() || f == Vec3()) return;
+    float a = angle(f, to);
+    if (a < 1e-3f) return;
+    float limit = a > maxAngle ? maxAngle / a : 1.0f;
+    Quat q = slerp(Quat(), Quat::fromToRotation(f, to), lookAtWeight_ * share * limit);
+    bone->setRotation(q * bone->rotation());
+  };
+  if (chest && chest != head) {
+    rt.chestBefore = chest->localRotation();
+    rt.chestTurned = chest;
+    // The spine always takes a little of the turn, more with bodyWeight.
+    turn(chest, rt.chestFacing, 0.15f + 0.85f * lookAtBody_);
+  }
+  rt.headBefore = head->localRotation();
+  rt.headTurned = head;
+  turn(head, rt.headFacing, lookAtHead_);
+}
+
+}  // namespace gs
