@@ -17,15 +17,17 @@
 
 namespace gs::serial {
 
-// Bounds that keep a hostile file from costing more than a real save could.
-// Our largest record, GameData, is about a kilobyte with arrays of at most 40.
+// Bounds that keep a hostile file from costing more than a real save could:
+// our largest record, GameData, is under a kilobyte, with a dozen objects,
+// arrays of at most 40 and about a hundred values. Within these defaults a
+// read never holds more than a few tens of megabytes, whatever the input.
 struct ReadLimits {
   std::size_t maxInputBytes = 1 << 20;    // [Limit: bytes] longer streams are refused unread
   std::int32_t maxArrayLength = 1 << 16;  // [Limit: elements per array]
   std::int32_t maxStringBytes = 1 << 16;  // [Limit: UTF-8 bytes per string or name]
   std::int32_t maxMembers = 1024;         // [Limit: members per class]
   std::int32_t maxObjects = 1 << 16;      // [Limit: objects, arrays and strings per stream]
-  std::int32_t maxValues = 1 << 18;       // [Limit: members and array elements per stream, all objects together]
+  std::int32_t maxValues = 1 << 16;       // [Limit: members and array elements per stream, all objects together]
   // Every object holds its own copy of its class name and its members' names
   // and type names, though the stream carries them once per class: this
   // bounds the copies.
