@@ -2,6 +2,7 @@
 #include "engine/sound/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -18,6 +19,19 @@ AudioSystem::AudioSystem(World& world) : world_(world) {
   voiceMixer_ = std::make_unique<VoiceMixer>(output_->sampleRate());
   candidates_.reserve(128);
   retained_.reserve(128);
+  output_->start(*voiceMixer_);
+}
+
+void AudioSystem::replaceOutput(std::unique_ptr<AudioOutput> output) {
+  if (!output) return;
+  // The old device stops pulling before its mixer goes; clips it may still
+  // have read are no longer in use once it has stopped.
+  output_.reset();
+  voiceMixer_ = std::make_unique<VoiceMixer>(output->sampleRate());
+  for (Slot& s : slots_) s = Slot{};
+  lastEpoch_ = 0;
+  retained_.clear();
+  output_ = std::move(output);
   output_->start(*voiceMixer_);
 }
 

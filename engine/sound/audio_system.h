@@ -60,6 +60,9 @@ class AudioSystem final : public WorldSystem {
   void setMaxVoices(int voices);
 
   AudioOutput& output() { return *output_; }
+  // Plays through another output from now on (tools rendering to a file,
+  // tests of the audio thread). Voices restart on the new output.
+  void replaceOutput(std::unique_ptr<AudioOutput> output);
   // The null device when that is what plays, else null.
   NullAudioOutput* nullOutput() { return dynamic_cast<NullAudioOutput*>(output_.get()); }
   VoiceMixer& voiceMixer() { return *voiceMixer_; }

@@ -9,8 +9,10 @@
 //   "vary"       {"pitch": 0..0.5, "gain": 0..1}: spread between variants
 //                (frequency factor, per-layer gain)
 //   "seed"       integer; "peak" normalised peak [Limit: 0.05..1], default 0.9
-//   "loop"       true: the tail past the end is folded onto the start, so
-//                the clip repeats seamlessly (music, drones)
+//   "loop"       true: the clip repeats seamlessly (music, drones): layers
+//                that die away (notes, decaying envelopes, repeats) wrap
+//                their tails onto the start, sustained layers crossfade
+//                across the seam, and effects carry over it
 //   "layers"     list of layers, summed; "effects" list, applied to the sum
 // A layer: "at" (start, s), "gain", "source", "filters" [filter...],
 //   "envelope", "tremolo" [rate Hz, depth 0..1], "drive" (tanh saturation

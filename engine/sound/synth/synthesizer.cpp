@@ -306,49 +306,84 @@ std::vector<float> renderLayer(const Layer& l, std::size_t frames, Context& c) {
   return buf;
 }
 
+// In a loop, a layer whose sound dies away (notes, decaying hits, repeats)
+// wraps its tail onto the start; a sustained one crossfades across the seam.
+bool wrapsAdditively(const Layer& l) {
+  return l.source.kind == SourceKind::Sequence || l.envelope.decay > 0 || !l.envelope.points.points.empty() ||
+         l.repeatCount > 1;
+}
+
+void removeDc(std::vector<float>& buf, float sr) {
+  // A 20 Hz high-pass: brown noise and asymmetric drive leave an offset.
+  const float pole = std::exp(-kTwoPi * 20.0f / sr);
+  float prevIn = 0, prevOut = 0;
+  for (float& x : buf) {
+    float y = x - prevIn + pole * prevOut;
+    prevIn = x;
+    prevOut = y;
+    x = y;
+  }
+}
+
 }  // namespace
 
 std::vector<float> render(const Recipe& r, int variant) {
   const float sr = static_cast<float>(r.sampleRate);
-  const std::size_t frames = static_cast<std::size_t>(r.length * sr);
-  // A loop renders on past its end; that tail is folded back onto the start.
-  const std::size_t tail = r.loop ? std::min(frames, static_cast<std::size_t>(4.0f * sr)) : 0;
+  const std::size_t frames = std::max<std::size_t>(1, static_cast<std::size_t>(r.length * sr));
+  // A loop's layers sound on past the end; what they leave there comes back at the start.
+  const std::size_t tail = r.loop ? static_cast<std::size_t>(4.0f * sr) : 0;
   const std::size_t total = frames + tail;
 
   RandomSource variantRng(r.seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(variant) * 7919u + 1u);
   float freqScale = r.variants > 1 ? 1.0f + r.varyPitch * variantRng.range(-1.0f, 1.0f) : 1.0f;
 
-  std::vector<float> mix(total, 0.0f);
+  std::vector<float> mix(frames, 0.0f);
+  std::vector<float> placed;
   for (std::size_t i = 0; i < r.layers.size(); ++i) {
     const Layer& l = r.layers[i];
     Context c{sr, freqScale, RandomSource(variantRng.next() ^ (static_cast<std::uint64_t>(i) << 32))};
     float gain = l.gain;
     if (r.variants > 1 && r.varyGain > 0) gain *= std::max(0.0f, 1.0f + r.varyGain * c.rng.range(-1.0f, 1.0f));
     std::size_t start = static_cast<std::size_t>(l.at * sr);
-    if (start >= total) continue;
+    if (start >= frames) continue;
     std::vector<float> buf = renderLayer(l, total - start, c);
+    placed.assign(total, 0.0f);
     float g = gain;
     for (int k = 0; k < l.repeatCount; ++k, g *= l.repeatGain) {
       std::size_t at = start + static_cast<std::size_t>(k * l.repeatEvery * sr);
-      for (std::size_t n = 0; at + n < total && n < buf.size(); ++n) mix[at + n] += buf[n] * g;
+      for (std::size_t n = 0; at + n < total && n < buf.size(); ++n) placed[at + n] += buf[n] * g;
+    }
+    if (!r.loop) {
+      for (std::size_t n = 0; n < frames; ++n) mix[n] += placed[n];
+    } else if (wrapsAdditively(l)) {
+      for (std::size_t n = 0; n < total; ++n) mix[n % frames] += placed[n];
+    } else {
+      const std::size_t seam = std::max<std::size_t>(1, std::min(frames / 4, static_cast<std::size_t>(0.1f * sr)));
+      for (std::size_t n = 0; n < frames; ++n) {
+        float v = placed[n];
+        if (n < seam) {
+          float w = static_cast<float>(n) / static_cast<float>(seam);
+          v = placed[n] * w + placed[frames + n] * (1.0f - w);
+        }
+        mix[n] += v;
+      }
     }
   }
+
   Context fx{sr, 1.0f, RandomSource(r.seed)};
-  applyEffects(mix, r.effects, fx);
-
-  for (std::size_t n = 0; n < tail; ++n) mix[n] += mix[frames + n];
-  mix.resize(frames);
-
-  // Remove any DC offset (brown noise, asymmetric drive) with a 20 Hz high-pass.
-  const float pole = std::exp(-kTwoPi * 20.0f / sr);
-  float prevIn = 0, prevOut = 0;
-  for (float& x : mix) {
-    float y = x - prevIn + pole * prevOut;
-    prevIn = x;
-    prevOut = y;
-    x = y;
-  }
-  if (!r.loop) {
+  if (r.loop) {
+    // The looped mix is periodic: run the effects over enough repeats for
+    // their tails to settle and keep the last one, so echoes and reverb
+    // carry across the seam.
+    const std::size_t periods = std::min<std::size_t>(6, 1 + (tail + frames - 1) / frames);
+    std::vector<float> repeated(frames * periods);
+    for (std::size_t n = 0; n < repeated.size(); ++n) repeated[n] = mix[n % frames];
+    applyEffects(repeated, r.effects, fx);
+    removeDc(repeated, sr);
+    std::copy(repeated.end() - static_cast<std::ptrdiff_t>(frames), repeated.end(), mix.begin());
+  } else {
+    applyEffects(mix, r.effects, fx);
+    removeDc(mix, sr);
     // A short fade at the end so the clip never stops on a click.
     const std::size_t fade = std::min(frames, static_cast<std::size_t>(0.005f * sr));
     for (std::size_t n = 0; n < fade; ++n) mix[frames - 1 - n] *= static_cast<float>(n) / fade;
