@@ -65,19 +65,23 @@ void BM_ReferenceSerialiserGameData(benchmark::State& state) {
   const Graph graph = makeGameData(fullGameData());
   const std::vector<std::uint8_t> bytes = writeNrbf(graph).value();
   const RecordSchema schema = schemaFor("GameData");
-  const auto file = std::filesystem::temp_directory_path() / ("gs-serial-bench-" + std::to_string(::getpid()) + ".dat");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("gs-serial-bench-" + std::to_string(::getpid()) + ".dat");
   gs::serial::testing::writeBytes(file, bytes);
   double monoSave = 0, monoLoad = 0;
   for (auto _ : state) {
     const auto run = gs::serial::testing::runPeer({"bench", std::to_string(kReferenceCount), file.string()});
-    if (run.exitStatus != 0 || std::sscanf(run.output.c_str(), "save_us=%lf load_us=%lf", &monoSave, &monoLoad) != 2) {
+    if (run.exitStatus != 0 ||
+        std::sscanf(run.output.c_str(), "save_us=%lf load_us=%lf", &monoSave, &monoLoad) != 2) {
       state.SkipWithError("the C# peer did not report its timings");
       break;
     }
   }
   std::filesystem::remove(file);
-  const double ourSave = microsecondsEach(kReferenceCount, [&] { benchmark::DoNotOptimize(writeNrbf(graph)); });
-  const double ourLoad = microsecondsEach(kReferenceCount, [&] { benchmark::DoNotOptimize(readNrbf(bytes, schema)); });
+  const double ourSave =
+      microsecondsEach(kReferenceCount, [&] { benchmark::DoNotOptimize(writeNrbf(graph)); });
+  const double ourLoad =
+      microsecondsEach(kReferenceCount, [&] { benchmark::DoNotOptimize(readNrbf(bytes, schema)); });
   state.counters["mono_save_us"] = monoSave;
   state.counters["mono_load_us"] = monoLoad;
   state.counters["our_save_us"] = ourSave;

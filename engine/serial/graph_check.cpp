@@ -98,8 +98,7 @@ class Checker {
       const auto* ref = std::get_if<Reference>(&member.value);
       if (ref == nullptr || !*ref) continue;
       if (auto message = checkTarget(member.type, **ref)) {
-        return "member '" + member.name + "' is declared " + member.type.describe() + " but " +
-               *message;
+        return "member '" + member.name + "' is declared " + member.type.describe() + " but " + *message;
       }
     }
     return std::nullopt;
@@ -116,7 +115,9 @@ class Checker {
       const MemberType& type = member.type;
       switch (type.kind) {
         case MemberKind::Primitive:
-          if (!isSupportedPrimitive(type.primitive)) return "member '" + member.name + "' has an unknown primitive type";
+          if (!isSupportedPrimitive(type.primitive)) {
+            return "member '" + member.name + "' has an unknown primitive type";
+          }
           break;
         case MemberKind::PrimitiveArray:
           if (type.primitive != PrimitiveType::Boolean && type.primitive != PrimitiveType::Int32) {
@@ -220,7 +221,9 @@ class Checker {
     std::vector<std::uint32_t> out;
     if (const auto* object = std::get_if<ClassObject>(&node)) {
       for (const Member& member : object->members) {
-        if (const auto* ref = std::get_if<Reference>(&member.value); ref && *ref) out.push_back((*ref)->index);
+        if (const auto* ref = std::get_if<Reference>(&member.value); ref && *ref) {
+          out.push_back((*ref)->index);
+        }
       }
     } else if (const auto* array = std::get_if<ObjectArray>(&node)) {
       for (const Reference& element : array->elements) {

@@ -38,7 +38,11 @@ struct ClassMetadata {
 class Parser {
  public:
   Parser(std::span<const std::uint8_t> bytes, const RecordSchema* schema, const ReadLimits& limits)
-      : in_(bytes), schema_(schema), limits_(limits), valuesLeft_(limits.maxValues), nameBytesLeft_(limits.maxNameBytes) {}
+      : in_(bytes),
+        schema_(schema),
+        limits_(limits),
+        valuesLeft_(limits.maxValues),
+        nameBytesLeft_(limits.maxNameBytes) {}
 
   Result<Graph> run() {
     if (in_.remaining() > limits_.maxInputBytes) {
@@ -117,7 +121,8 @@ class Parser {
 
   static std::string misplaced(std::uint8_t code, std::string_view expected) {
     if (wire::recordTypeName(code).empty()) {
-      return "unknown record type " + std::to_string(code) + " where " + std::string(expected) + " was expected";
+      return "unknown record type " + std::to_string(code) + " where " + std::string(expected) +
+             " was expected";
     }
     switch (static_cast<RecordType>(code)) {
       case RecordType::ObjectNull:
@@ -128,16 +133,15 @@ class Parser {
       case RecordType::MessageEnd:
         return "a record of type " + std::string(wire::recordTypeName(code)) + " stands where " +
                std::string(expected) + " was expected";
-      default:
-        return std::string(wire::recordTypeName(code)) + " records are not part of the save format";
+      default: return std::string(wire::recordTypeName(code)) + " records are not part of the save format";
     }
   }
 
   bool finish(std::int32_t rootId) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       if (!slots_[i].node) {
-        return failAt(slots_[i].offset, "object " + std::to_string(slots_[i].id) +
-                                            " is referred to but never written");
+        return failAt(slots_[i].offset,
+                      "object " + std::to_string(slots_[i].id) + " is referred to but never written");
       }
     }
     auto root = slotOfId_.find(rootId);
@@ -188,7 +192,9 @@ class Parser {
   // Claims the slot of an object whose record starts at `offset`.
   bool openObject(std::int32_t id, std::size_t offset, std::uint32_t& slot) {
     if (!slotFor(id, offset, slot)) return false;
-    if (slots_[slot].opened) return failAt(offset, "object id " + std::to_string(id) + " is used by two records");
+    if (slots_[slot].opened) {
+      return failAt(offset, "object id " + std::to_string(id) + " is used by two records");
+    }
     slots_[slot].opened = true;
     slots_[slot].offset = offset;
     return true;
@@ -236,13 +242,15 @@ class Parser {
     for (int group = 0;; ++group) {
       std::uint8_t byte = 0;
       if (!in_.u8(byte)) return fail("the stream ends inside the length of " + std::string(what));
-      if (group == 4 && byte > 0x07) return failAt(start, "the length of " + std::string(what) + " is over 2^31 - 1");
+      if (group == 4 && byte > 0x07) {
+        return failAt(start, "the length of " + std::string(what) + " is over 2^31 - 1");
+      }
       length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * group);
       if ((byte & 0x80) == 0) break;
     }
     if (length > static_cast<std::uint32_t>(limits_.maxStringBytes)) {
-      return failAt(start, std::string(what) + " is " + std::to_string(length) + " bytes, more than the limit of " +
-                               std::to_string(limits_.maxStringBytes));
+      return failAt(start, std::string(what) + " is " + std::to_string(length) +
+                               " bytes, more than the limit of " + std::to_string(limits_.maxStringBytes));
     }
     std::string_view view;
     if (!need(in_.bytes(length, view), what)) return false;
@@ -289,7 +297,9 @@ class Parser {
   bool readClassName(std::string_view what, std::string& name) {
     const std::size_t start = in_.offset();
     if (!readString(what, name)) return false;
-    if (name.empty() || name.ends_with("[]")) return failAt(start, std::string(what) + " " + quoted(name) + " is not a class name");
+    if (name.empty() || name.ends_with("[]")) {
+      return failAt(start, std::string(what) + " " + quoted(name) + " is not a class name");
+    }
     return true;
   }
 
@@ -368,7 +378,8 @@ class Parser {
         std::string_view element = member.type.arrayElementClass();
         std::string_view named = element.empty() ? std::string_view(member.type.className) : element;
         if (named.empty() || named.ends_with("[]")) {
-          return failAt(start, where() + " is of type " + quoted(member.type.className) + ", which is not a class name");
+          return failAt(start, where() + " is of type " + quoted(member.type.className) +
+                                   ", which is not a class name");
         }
         return true;
       }
@@ -413,9 +424,9 @@ class Parser {
     const std::string& name = metadata.className;
     for (std::size_t i = 0; i < found.size() && i < expected.size(); ++i) {
       if (found[i] != expected[i]) {
-        return failAt(start, "class " + name + " member " + std::to_string(i + 1) + " is " + quoted(found[i].name) +
-                                 " (" + found[i].type.describe() + "), expected " + quoted(expected[i].name) + " (" +
-                                 expected[i].type.describe() + ")");
+        return failAt(start, "class " + name + " member " + std::to_string(i + 1) + " is " +
+                                 quoted(found[i].name) + " (" + found[i].type.describe() + "), expected " +
+                                 quoted(expected[i].name) + " (" + expected[i].type.describe() + ")");
       }
     }
     if (found.size() != expected.size()) {
@@ -429,7 +440,9 @@ class Parser {
     std::int32_t id = 0;
     std::int32_t metadataId = 0;
     std::uint32_t slot = 0;
-    if (!need(in_.i32(id) && in_.i32(metadataId), "a class record") || !openObject(id, start, slot)) return false;
+    if (!need(in_.i32(id) && in_.i32(metadataId), "a class record") || !openObject(id, start, slot)) {
+      return false;
+    }
     auto found = metadata_.find(metadataId);
     if (found == metadata_.end()) {
       return failAt(start, "object " + std::to_string(id) + " refers to the class of object " +
@@ -449,7 +462,8 @@ class Parser {
     for (const MemberLayout& layout : metadata.members) {
       Member member{layout.name, layout.type, Reference{}};
       if (layout.type.kind == MemberKind::Primitive) {
-        if (!readPrimitive(layout.type.primitive, member.value, [&] { return "member " + quoted(layout.name); })) {
+        if (!readPrimitive(layout.type.primitive, member.value,
+                           [&] { return "member " + quoted(layout.name); })) {
           return false;
         }
       } else {
@@ -563,19 +577,24 @@ class Parser {
     }
     const auto count = static_cast<std::size_t>(length);
     if (type == static_cast<std::uint8_t>(PrimitiveType::Boolean)) {
-      if (in_.remaining() < count) return fail("the stream ends inside an array of " + std::to_string(count) + " Boolean");
+      if (in_.remaining() < count) {
+        return fail("the stream ends inside an array of " + std::to_string(count) + " Boolean");
+      }
       BoolArray array;
       array.values.reserve(count);
       for (std::size_t i = 0; i < count; ++i) {
         Value value;
-        if (!readPrimitive(PrimitiveType::Boolean, value, [i] { return "array element " + std::to_string(i); })) {
+        if (!readPrimitive(PrimitiveType::Boolean, value,
+                           [i] { return "array element " + std::to_string(i); })) {
           return false;
         }
         array.values.push_back(std::get<bool>(value));
       }
       slots_[slot].node = std::move(array);
     } else if (type == static_cast<std::uint8_t>(PrimitiveType::Int32)) {
-      if (in_.remaining() / 4 < count) return fail("the stream ends inside an array of " + std::to_string(count) + " Int32");
+      if (in_.remaining() / 4 < count) {
+        return fail("the stream ends inside an array of " + std::to_string(count) + " Int32");
+      }
       Int32Array array;
       array.values.resize(count);
       for (std::int32_t& value : array.values) in_.i32(value);
@@ -604,12 +623,14 @@ class Parser {
     std::uint8_t elementType = 0;
     if (!readLength(start, length) || !need(in_.u8(elementType), "an array record")) return false;
     if (elementType != static_cast<std::uint8_t>(BinaryType::Class)) {
-      return failAt(start, "arrays of element type " + std::to_string(elementType) +
-                               " written as BinaryArray are not part of the save format (only arrays of classes)");
+      return failAt(start,
+                    "arrays of element type " + std::to_string(elementType) +
+                        " written as BinaryArray are not part of the save format (only arrays of classes)");
     }
     ObjectArray array;
     std::int32_t libraryId = 0;
-    if (!readClassName("an array's element class", array.elementClass) || !need(in_.i32(libraryId), "an array record") ||
+    if (!readClassName("an array's element class", array.elementClass) ||
+        !need(in_.i32(libraryId), "an array record") ||
         !useLibrary(libraryId, start, "array of " + array.elementClass)) {
       return false;
     }
@@ -675,7 +696,8 @@ class Parser {
     std::int32_t id = 0;
     std::uint32_t slot = 0;
     Text text;
-    if (!need(in_.i32(id), "a string record") || !openObject(id, start, slot) || !readString("a string", text.value)) {
+    if (!need(in_.i32(id), "a string record") || !openObject(id, start, slot) ||
+        !readString("a string", text.value)) {
       return false;
     }
     slots_[slot].node = std::move(text);
@@ -703,7 +725,8 @@ class Parser {
 
 }  // namespace
 
-Result<Graph> readNrbf(std::span<const std::uint8_t> bytes, const RecordSchema& expected, const ReadLimits& limits) {
+Result<Graph> readNrbf(std::span<const std::uint8_t> bytes, const RecordSchema& expected,
+                       const ReadLimits& limits) {
   return Parser(bytes, &expected, limits).run();
 }
 

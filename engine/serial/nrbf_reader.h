@@ -27,12 +27,12 @@ struct ReadLimits {
   std::int32_t maxStringBytes = 1 << 16;  // [Limit: UTF-8 bytes per string or name]
   std::int32_t maxMembers = 1024;         // [Limit: members per class]
   std::int32_t maxObjects = 1 << 16;      // [Limit: objects, arrays and strings per stream]
-  std::int32_t maxValues = 1 << 16;       // [Limit: members and array elements per stream, all objects together]
+  std::int32_t maxValues = 1 << 16;  // [Limit: members and array elements per stream, all objects together]
   // Every object holds its own copy of its class name and its members' names
   // and type names, though the stream carries them once per class: this
   // bounds the copies.
-  std::int32_t maxNameBytes = 1 << 20;    // [Limit: bytes of class and member names, all objects together]
-  int maxNesting = 32;                    // [Limit: records written inside other records]
+  std::int32_t maxNameBytes = 1 << 20;  // [Limit: bytes of class and member names, all objects together]
+  int maxNesting = 32;                  // [Limit: records written inside other records]
 };
 
 // Reads a stream whose root is an object of `expected.rootClass` and whose

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "engine/serial/byte_writer.h"
 #include "engine/serial/graph_check.h"

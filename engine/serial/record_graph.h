@@ -82,9 +82,7 @@ struct MemberType {
     return {MemberKind::Class, PrimitiveType::Int32, std::move(name)};
   }
   // An array of class objects, e.g. WeaponPower[].
-  static MemberType arrayOfClass(std::string_view element) {
-    return classNamed(std::string(element) + "[]");
-  }
+  static MemberType arrayOfClass(std::string_view element) { return classNamed(std::string(element) + "[]"); }
   static MemberType objectArray() { return {MemberKind::ObjectArray, PrimitiveType::Int32, {}}; }
 
   // The element class of an array-of-class type ("WeaponPower" for

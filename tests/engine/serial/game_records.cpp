@@ -22,7 +22,9 @@ MemberLayout boolean(std::string name) { return {std::move(name), MemberType::of
 MemberLayout int32(std::string name) { return {std::move(name), MemberType::of(PrimitiveType::Int32)}; }
 MemberLayout single(std::string name) { return {std::move(name), MemberType::of(PrimitiveType::Single)}; }
 MemberLayout dateTime(std::string name) { return {std::move(name), MemberType::of(PrimitiveType::DateTime)}; }
-MemberLayout booleans(std::string name) { return {std::move(name), MemberType::arrayOf(PrimitiveType::Boolean)}; }
+MemberLayout booleans(std::string name) {
+  return {std::move(name), MemberType::arrayOf(PrimitiveType::Boolean)};
+}
 MemberLayout int32s(std::string name) { return {std::move(name), MemberType::arrayOf(PrimitiveType::Int32)}; }
 
 Graph emptyGraph() {
@@ -67,15 +69,33 @@ const ClassLayout& weaponPowerLayout() {
 }
 
 const ClassLayout& gameDataLayout() {
-  static const ClassLayout layout{
-      "GameData",
-      {boolean("isGameStartedFirstTime"), int32("secondaryWeapon"), int32("primaryWeapon"), boolean("isMusicOn"),
-       int32("PlayerXP"), boolean("doubleCoins"), int32("currentLevel"), int32("selectedPlayer"),
-       int32("selectedWeapon"), int32("_coins"), int32("highScore"), int32("_killed"), booleans("players"),
-       booleans("levels"), booleans("weapons"), int32s("WeaponUpgradeLevel"), booleans("achievements"),
-       booleans("collectedItems"), single("TotalTimePlayed"), int32("rewardCounter"), single("_BgV"),
-       single("_SfxV"), int32("_HeadShots"), int32("_toucSensitivity"),
-       {"wp", MemberType::arrayOfClass("WeaponPower")}, single("_masterVolume")}};
+  static const ClassLayout layout{"GameData",
+                                  {boolean("isGameStartedFirstTime"),
+                                   int32("secondaryWeapon"),
+                                   int32("primaryWeapon"),
+                                   boolean("isMusicOn"),
+                                   int32("PlayerXP"),
+                                   boolean("doubleCoins"),
+                                   int32("currentLevel"),
+                                   int32("selectedPlayer"),
+                                   int32("selectedWeapon"),
+                                   int32("_coins"),
+                                   int32("highScore"),
+                                   int32("_killed"),
+                                   booleans("players"),
+                                   booleans("levels"),
+                                   booleans("weapons"),
+                                   int32s("WeaponUpgradeLevel"),
+                                   booleans("achievements"),
+                                   booleans("collectedItems"),
+                                   single("TotalTimePlayed"),
+                                   int32("rewardCounter"),
+                                   single("_BgV"),
+                                   single("_SfxV"),
+                                   int32("_HeadShots"),
+                                   int32("_toucSensitivity"),
+                                   {"wp", MemberType::arrayOfClass("WeaponPower")},
+                                   single("_masterVolume")}};
   return layout;
 }
 
@@ -193,7 +213,8 @@ Graph makeSaveDaily(DateTime time, std::int32_t dia) {
 Graph makeInteropProbe() {
   Graph graph = emptyGraph();
   ClassObject probe = interopProbeLayout().makeObject();
-  const NodeId name = graph.add(Text{"Grave Shift \xE2\x80\x94 nuit \xC3\xA9ternelle \xF0\x9F\xA7\x9F \"q\" \\"});
+  const NodeId name =
+      graph.add(Text{"Grave Shift \xE2\x80\x94 nuit \xC3\xA9ternelle \xF0\x9F\xA7\x9F \"q\" \\"});
   put(probe, "name", name);
   put(probe, "alias", name);
   put(probe, "big", std::numeric_limits<std::int64_t>::min());
@@ -222,7 +243,8 @@ GameDataValues fullGameData() {
   v.coins = 98'765;
   v.highScore = 4'321;
   v.killed = 777;
-  v.levels = std::vector<bool>{true, true, true, true, true, false, false, false, false, false, false, false, false, false};
+  v.levels = std::vector<bool>{true,  true,  true,  true,  true,  false, false,
+                               false, false, false, false, false, false, false};
   v.weapons = std::vector<bool>{true, true, true, true};
   v.WeaponUpgradeLevel = std::vector<std::int32_t>{3, 2, 1, 0};
   v.TotalTimePlayed = 12'345.678f;
@@ -252,7 +274,8 @@ std::vector<RecordCase> recordCases() {
   extremes.BgV = -0.0f;
   extremes.SfxV = fromBits(0x00000001);  // the smallest subnormal
   extremes.masterVolume = std::numeric_limits<float>::infinity();
-  extremes.wp = WeaponSlots{{{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}}, {0}};
+  extremes.wp = WeaponSlots{
+      {{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}}, {0}};
   cases.push_back({"GameDataExtremeValues", makeGameData(extremes)});
 
   GameDataValues singleNulls = fullGameData();
@@ -286,8 +309,9 @@ std::vector<RecordCase> recordCases() {
   cases.push_back({"GameDataEmptyAndNullArrays", makeGameData(empty)});
 
   cases.push_back({"SaveRewardActiveFresh", makeSaveRewardActive(0, 0)});
-  cases.push_back({"SaveRewardActiveExtremes",
-                   makeSaveRewardActive(std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min())});
+  cases.push_back(
+      {"SaveRewardActiveExtremes", makeSaveRewardActive(std::numeric_limits<std::int32_t>::max(),
+                                                        std::numeric_limits<std::int32_t>::min())});
   cases.push_back({"SaveDateTimeLocal", makeSaveDateTime({638'400'000'000'000'000, DateTimeKind::Local}, 2)});
   cases.push_back({"SaveDateTimeUtcLatest", makeSaveDateTime({kMaxDateTimeTicks, DateTimeKind::Utc}, 0)});
   cases.push_back({"SaveDailyLocal", makeSaveDaily({638'412'345'678'901'234, DateTimeKind::Local}, 4)});

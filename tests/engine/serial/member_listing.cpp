@@ -44,13 +44,17 @@ class Printer {
 
   void print(const BoolArray& array) {
     out_ += "[";
-    for (std::size_t i = 0; i < array.values.size(); ++i) out_ += (i > 0 ? "," : "") + std::string(array.values[i] ? "true" : "false");
+    for (std::size_t i = 0; i < array.values.size(); ++i) {
+      out_ += (i > 0 ? "," : "") + std::string(array.values[i] ? "true" : "false");
+    }
     out_ += "]";
   }
 
   void print(const Int32Array& array) {
     out_ += "[";
-    for (std::size_t i = 0; i < array.values.size(); ++i) out_ += (i > 0 ? "," : "") + std::to_string(array.values[i]);
+    for (std::size_t i = 0; i < array.values.size(); ++i) {
+      out_ += (i > 0 ? "," : "") + std::to_string(array.values[i]);
+    }
     out_ += "]";
   }
 

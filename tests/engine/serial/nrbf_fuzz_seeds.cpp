@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::ofstream out(std::string(argv[1]) + "/" + record.name + ".dat", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+    out.write(reinterpret_cast<const char*>(bytes.value().data()),
+              static_cast<std::streamsize>(bytes.value().size()));
     if (!out) {
       std::cerr << record.name << ": cannot write the seed\n";
       return 1;

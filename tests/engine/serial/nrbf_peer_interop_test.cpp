@@ -3,7 +3,6 @@
 // and writes it back byte for byte, and we read what it writes as the same
 // record and would have written exactly its bytes.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -30,8 +30,9 @@ void expectStable(const Result<Graph>& read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<RecordSchema> schemas = {
-      testing::schemaFor("GameData"), testing::schemaFor("SaveRewardActive"), testing::schemaFor("SaveDateTime"),
-      testing::schemaFor("SaveDaily"), testing::schemaFor("InteropProbe")};
+      testing::schemaFor("GameData"), testing::schemaFor("SaveRewardActive"),
+      testing::schemaFor("SaveDateTime"), testing::schemaFor("SaveDaily"),
+      testing::schemaFor("InteropProbe")};
   const std::span<const std::uint8_t> bytes(data, size);
   expectStable(readAnyNrbf(bytes));
   for (const RecordSchema& schema : schemas) expectStable(readNrbf(bytes, schema));

@@ -1,10 +1,11 @@
 // The writer refuses any graph the reader would refuse, so the game can never
 // save a file it cannot load again; each refusal says what is wrong.
+#include "engine/serial/nrbf_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/serial/nrbf_writer.h"
 #include "tests/engine/serial/game_records.h"
 
 namespace gs::serial::testing {
@@ -90,14 +91,21 @@ const RefusedGraph kRefused[] = {
      [] {
        Graph graph;
        graph.library = "Game";
-       graph.root = graph.add(ClassObject{"Odd", {Member{"ticks", MemberType::arrayOf(PrimitiveType::Int64), Reference{}}}});
+       graph.root = graph.add(
+           ClassObject{"Odd", {Member{"ticks", MemberType::arrayOf(PrimitiveType::Int64), Reference{}}}});
        return graph;
      },
      "only Boolean and Int32 arrays are part of the save format"},
     {"DateTimeAfterTheLastDay",
-     [] { return makeSaveDaily({kMaxDateTimeTicks + 1, DateTimeKind::Local}, 1); },
+     [] {
+       return makeSaveDaily({kMaxDateTimeTicks + 1, DateTimeKind::Local}, 1);
+     },
      "holds a date-time outside"},
-    {"DateTimeBeforeTheFirstDay", [] { return makeSaveDaily({-1, DateTimeKind::Local}, 1); }, "holds a date-time outside"},
+    {"DateTimeBeforeTheFirstDay",
+     [] {
+       return makeSaveDaily({-1, DateTimeKind::Local}, 1);
+     },
+     "holds a date-time outside"},
     {"StringThatIsNotUtf8",
      [] {
        Graph graph = makeInteropProbe();

@@ -1,10 +1,11 @@
 // The record graph as game code uses it: objects built from a layout start at
 // their defaults, members are set and read by name with their declared types,
 // and lookups of the wrong kind give nothing rather than a wrong value.
+#include "engine/serial/record_graph.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/serial/class_layout.h"
-#include "engine/serial/record_graph.h"
 
 namespace gs::serial {
 namespace {

@@ -19,12 +19,16 @@ StreamBuilder& StreamBuilder::u8(std::uint8_t value) {
 }
 
 StreamBuilder& StreamBuilder::i32(std::int32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+  for (int i = 0; i < 4; ++i) {
+    bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+  }
   return *this;
 }
 
 StreamBuilder& StreamBuilder::i64(std::int64_t value) {
-  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i)));
+  for (int i = 0; i < 8; ++i) {
+    bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i)));
+  }
   return *this;
 }
 
@@ -38,14 +42,18 @@ StreamBuilder& StreamBuilder::text(std::string_view value) {
 
 StreamBuilder& StreamBuilder::header(std::int32_t rootId) { return u8(0).i32(rootId).i32(-1).i32(1).i32(0); }
 
-StreamBuilder& StreamBuilder::library(std::int32_t id, std::string_view name) { return u8(12).i32(id).text(name); }
+StreamBuilder& StreamBuilder::library(std::int32_t id, std::string_view name) {
+  return u8(12).i32(id).text(name);
+}
 
 StreamBuilder& StreamBuilder::classRecord(std::int32_t id, std::string_view name,
                                           const std::vector<MemberSpec>& members, std::int32_t library) {
   u8(5).i32(id).text(name).i32(static_cast<std::int32_t>(members.size()));
   for (const MemberSpec& member : members) text(member.name);
   for (const MemberSpec& member : members) u8(member.binaryType);
-  for (const MemberSpec& member : members) bytes.insert(bytes.end(), member.detail.begin(), member.detail.end());
+  for (const MemberSpec& member : members) {
+    bytes.insert(bytes.end(), member.detail.begin(), member.detail.end());
+  }
   return i32(library);
 }
 
