@@ -1,0 +1,70 @@
+// AIDamageTrigger and MeleeZoneTrigger: a zombie's blows and the player's
+// striking zone.
+#include "game/ai/ai_damage_trigger.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/hash.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "game/ai/ai_state_machine.h"
+#include "game/ai/game_scene_manager.h"
+
+namespace gs {
+
+GS_REGISTER_COMPONENT(AIDamageTrigger)
+GS_REGISTER_COMPONENT(MeleeZoneTrigger)
+
+void AIDamageTrigger::describe(Describe<AIDamageTrigger>& d) {
+  d.field("_parameter", &AIDamageTrigger::_parameter)
+      .field("_bloodParticlesBurstAmount", &AIDamageTrigger::_bloodParticlesBurstAmount)
+      .field("_damageAmount", &AIDamageTrigger::_damageAmount)
+      .field("_doDamageSound", &AIDamageTrigger::_doDamageSound)
+      .field("_doPainSound", &AIDamageTrigger::_doPainSound);
+}
+
+void AIDamageTrigger::onStart() {
+  _stateMachine.reset(transform().root().gameObject().getComponentInChildren<AIStateMachine>(true));
+  if (AIStateMachine* sm = _stateMachine.get()) _animator.reset(sm->animator());
+  _parameterHash = stringToHash(_parameter);
+  _gameSceneManager.reset(GameSceneManager::instance());
+}
+
+bool AIDamageTrigger::blowLands(Collider& other) const {
+  Animator* anim = _animator.get();
+  return anim && other.gameObject().compareTag("Player") && anim->GetFloat(_parameterHash) > 0.9f;
+}
+
+void AIDamageTrigger::triggerEnter(Collider& other) {
+  if (blowLands(other)) _firstContact = true;
+}
+
+void AIDamageTrigger::triggerStay(Collider& other) {
+  if (!blowLands(other)) return;
+  GameSceneManager* registry = _gameSceneManager.get();
+  if (registry) {
+    if (ParticleSystem* blood = registry->bloodParticles()) {
+      blood->transform().setPosition(transform().position());
+      if (Camera* cam = Camera::main()) blood->transform().setRotation(cam->transform().rotation());
+      blood->simulationSpace = SimulationSpace::World;
+      blood->Emit(_bloodParticlesBurstAmount);
+    }
+    if (PlayerInfo* info = registry->GetPlayerInfo(other.id()))
+      if (PlayerDamageReceiver* player = info->characterManager.get())
+        player->TakeDamage(_damageAmount, _doDamageSound && _firstContact, _doPainSound);
+  }
+  _firstContact = false;
+}
+
+void MeleeZoneTrigger::triggerEnter(Collider& other) {
+  if (GameSceneManager* registry = GameSceneManager::instance())
+    if (AIStateMachine* sm = registry->GetAIStateMachine(other.id())) sm->setInMeleeRange(true);
+}
+
+void MeleeZoneTrigger::triggerLeave(Collider& other) {
+  if (GameSceneManager* registry = GameSceneManager::instance())
+    if (AIStateMachine* sm = registry->GetAIStateMachine(other.id())) sm->setInMeleeRange(false);
+}
+
+}  // namespace gs

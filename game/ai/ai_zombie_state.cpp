@@ -1,0 +1,165 @@
+// AIZombieState: threat classification and line of sight.
+#include "game/ai/ai_zombie_state.h"
+
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "game/ai/ai_zombie_state_machine.h"
+#include "game/ai/game_scene_manager.h"
+
+namespace gs {
+
+GS_REGISTER_COMPONENT(AIZombieState)
+
+void AIZombieState::onCreated() {
+  const ProjectSettings& settings = world().settings();
+  // Plus 1: layer 0 holds the ordinary level geometry that blocks the view.
+  _playerLayerMask = static_cast<int>(settings.maskOf({"Player", "AI Body Part"})) + 1;
+  _visualLayerMask = static_cast<int>(settings.maskOf({"Player", "AI Body Part", "Visual Aggravator"})) + 1;
+  _bodyPartLayer = settings.layerNamed("AI Body Part");
+}
+
+void AIZombieState::SetStateMachine(AIStateMachine* stateMachine) {
+  if (stateMachine && &stateMachine->componentType() == &AIZombieStateMachine::staticType()) {
+    _stateMachine = stateMachine;
+    _zombieStateMachine = static_cast<AIZombieStateMachine*>(stateMachine);
+  }
+}
+
+void AIZombieState::commonEntry() {
+  AIZombieStateMachine* z = _zombieStateMachine;
+  z->NavAgentControl(true, false);
+  z->setSeeking(0);
+  z->setFeeding(false);
+  z->setAttackType(0);
+}
+
+void AIZombieState::slerpTowards(Vec3 direction, float rate) {
+  if (direction.sqrMagnitude() < 1e-10f) return;
+  Transform& t = _zombieStateMachine->transform();
+  t.setRotation(slerp(t.rotation(), Quat::lookRotation(direction), Time::deltaTime() * rate));
+}
+
+void AIZombieState::faceHorizontally(Vec3 point) {
+  Transform& t = _zombieStateMachine->transform();
+  Vec3 d = point - t.position();
+  d.y = 0.0f;
+  if (d.sqrMagnitude() < 1e-10f) return;
+  t.setRotation(Quat::lookRotation(d));
+}
+
+namespace {
+
+// A scene error is reported once per collider, not at every physics step.
+void reportWrongKind(const Collider& c, const char* tag, const char* expected) {
+  static std::vector<int> reported;
+  for (int id : reported)
+    if (id == c.id()) return;
+  reported.push_back(c.id());
+  logs("AI: collider of ", c.gameObject().name(), " is tagged \"", tag, "\" but is not a ", expected,
+       "; zombies ignore it");
+}
+
+}  // namespace
+
+void AIZombieState::OnTriggerEvent(AITriggerEventType eventType, Collider& other) {
+  AIZombieStateMachine* z = _zombieStateMachine;
+  if (!z || eventType == AITriggerEventType::Exit) return;
+
+  const SceneObject& obj = other.gameObject();
+  const AITargetType vt = z->VisualThreat.type();
+  const Vec3 sensor = z->sensorPosition();
+
+  if (obj.compareTag("Player")) {
+    Vec3 playerPosition = obj.transform().position();
+    float d = distance(sensor, playerPosition);
+    // The nearer of several player colliders wins.
+    if (vt == AITargetType::Visual_Player && d >= z->VisualThreat.distance()) return;
+    RaycastHit hit;
+    if (z->isTrackingPlayer() || ColliderIsVisible(other, hit, _playerLayerMask))
+      z->VisualThreat.Set(AITargetType::Visual_Player, &other, playerPosition, d);
+    return;
+  }
+
+  if (obj.compareTag("Flash Light")) {
+    if (vt == AITargetType::Visual_Player) return;
+    auto* beam = dynamic_cast<BoxCollider*>(&other);
+    if (!beam) {
+      reportWrongKind(other, "Flash Light", "box");
+      return;
+    }
+    Vec3 beamPosition = obj.transform().position();
+    float d = distance(sensor, beamPosition);
+    float beamLength = beam->size().z * obj.transform().lossyScale().z;
+    float f = beamLength != 0.0f ? d / beamLength : kInfinity;
+    if (f <= z->sight() && f <= z->intelligence())
+      z->VisualThreat.Set(AITargetType::Visual_Light, &other, beamPosition, d);
+    return;
+  }
+
+  if (obj.compareTag("AI Sound Emitter")) {
+    auto* sphere = dynamic_cast<SphereCollider*>(&other);
+    if (!sphere) {
+      reportWrongKind(other, "AI Sound Emitter", "sphere");
+      return;
+    }
+    Vec3 centre;
+    float radius = 0.0f;
+    ConvertSphereColliderToWorldSpace(sphere, centre, radius);
+    float d = distance(sensor, centre);
+    if (radius <= 0.0f) return;
+    float t = d / radius;
+    // A perfect ear hears the whole sphere, a deaf one only its inner half.
+    bool heard = t + t * (1.0f - z->hearing()) <= 1.0f;
+    if (heard && d < z->AudioThreat.distance()) z->AudioThreat.Set(AITargetType::Audio, &other, centre, d);
+    return;
+  }
+
+  if (obj.compareTag("AI Food")) {
+    if (vt == AITargetType::Visual_Player || vt == AITargetType::Visual_Light) return;
+    if (z->satisfaction() > 0.9f || z->AudioThreat.type() != AITargetType::None) return;
+    Vec3 foodPosition = obj.transform().position();
+    float d = distance(foodPosition, sensor);
+    if (d >= z->VisualThreat.distance()) return;
+    RaycastHit hit;
+    if (ColliderIsVisible(other, hit, _visualLayerMask))
+      z->VisualThreat.Set(AITargetType::Visual_Food, &other, foodPosition, d);
+  }
+}
+
+bool AIZombieState::ColliderIsVisible(Collider& other, RaycastHit& hitInfo, int layerMask) {
+  hitInfo = RaycastHit{};
+  AIZombieStateMachine* z = _zombieStateMachine;
+  if (!z) return false;
+
+  Vec3 sensor = z->sensorPosition();
+  Vec3 v = other.gameObject().transform().position() - sensor;
+  if (angle(v, z->transform().forward()) > z->fov() * 0.5f) return false;
+
+  // One list per thread of play, reused: no allocation per report.
+  static std::vector<RaycastHit> hits;
+  Physics::raycastAll(sensor, v.normalized(), hits, z->sensorRadius() * z->sight(), layerMask);
+
+  GameSceneManager* registry = GameSceneManager::instance();
+  const RaycastHit* nearest = nullptr;
+  for (const RaycastHit& hit : hits) {
+    if (nearest && hit.distance >= nearest->distance) continue;
+    SceneObject* hitObject = hit.collider ? &hit.collider->gameObject() : nullptr;
+    if (hitObject && hitObject->layer() == _bodyPartLayer) {
+      // The zombie's own body parts never block its view; another zombie's body does.
+      AIStateMachine* owner = nullptr;
+      if (registry && hit.rigidbody) owner = registry->GetAIStateMachine(hit.rigidbody->id());
+      if (owner == z) continue;
+    }
+    nearest = &hit;
+  }
+  if (!nearest) return false;
+  hitInfo = *nearest;
+  return &nearest->collider->gameObject() == &other.gameObject();
+}
+
+}  // namespace gs
