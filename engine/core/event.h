@@ -41,15 +41,36 @@ class Event {
   const std::vector<EventCall>& calls() const { return calls_; }
   std::size_t listenerCount() const { return listeners_.size() + calls_.size(); }
 
-  // Code listeners first, then the scene's calls; targets that are gone are skipped.
+  // Code listeners first, then the scene's calls; targets that are gone are
+  // skipped. A call without a fixed argument to an operation that takes the
+  // event's one value (a slider's float, a toggle's bool) receives that value.
   void invoke(Args... args) const {
     auto listeners = listeners_;
     for (auto& [token, fn] : listeners) fn(args...);
     for (const auto& c : calls_)
-      if (Component* t = c.target.get()) callOperation(*t, c.op, c.arg);
+      if (Component* t = c.target.get())
+        callOperation(*t, c.op, std::holds_alternative<std::monostate>(c.arg) ? eventValue(*t, c.op, args...) : c.arg);
   }
 
  private:
+  template <class... A>
+  static OpArg eventValue(Component& target, const std::string& op, const A&... values) {
+    if constexpr (sizeof...(A) != 1) {
+      return {};
+    } else {
+      const OperationInfo* info = target.componentType().operation(op);
+      if (!info) return {};
+      return ([&](const auto& v) -> OpArg {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, bool>) return info->arg == ArgKind::Bool ? OpArg(v) : OpArg();
+        else if constexpr (std::is_integral_v<V>) return info->arg == ArgKind::Int ? OpArg(static_cast<int>(v)) : OpArg();
+        else if constexpr (std::is_floating_point_v<V>) return info->arg == ArgKind::Float ? OpArg(static_cast<float>(v)) : OpArg();
+        else if constexpr (std::is_convertible_v<V, std::string>) return info->arg == ArgKind::String ? OpArg(std::string(v)) : OpArg();
+        else return OpArg();
+      }(values), ...);
+    }
+  }
+
   std::vector<std::pair<int, Listener>> listeners_;
   std::vector<EventCall> calls_;
   int nextToken_ = 1;
