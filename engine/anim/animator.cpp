@@ -32,19 +32,6 @@ const char* kindName(int kind) {
 
 int kindOf(AnimatorParameterType t) { return static_cast<int>(t); }
 
-// Weighted blend of rotations, kept on one hemisphere so opposite signs of
-// the same turn do not cancel.
-void accumulate(Quat& sum, float& weight, Quat q, float w) {
-  if (weight > 0 && dot(sum, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
-  sum = {sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w};
-  weight += w;
-}
-
-Quat normalisedOr(Quat q, Quat fallback) {
-  float n = std::sqrt(dot(q, q));
-  return n > 1e-8f ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : fallback;
-}
-
 }  // namespace
 
 namespace anim {
@@ -100,6 +87,7 @@ void Animator::describe(Describe<Animator>& d) {
 
 void Animator::setController(ControllerRef controller) {
   controller_ = std::move(controller);
+  ++generation_;
   behaviourStore_.clear();
   deltaPosition_ = {};
   deltaRotation_ = {};

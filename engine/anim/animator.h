@@ -192,6 +192,9 @@ class Animator : public Component {
   void applyLookAt();
 
   ControllerRef controller_;
+  // Counts assignments of the asset, so a phase notices when a behaviour or
+  // event receiver replaced it under its feet.
+  unsigned generation_ = 0;
   float speed_ = 1;
   Vec3 deltaPosition_;
   Quat deltaRotation_;

@@ -51,6 +51,8 @@ bool conditionHolds(const TransitionCondition& c, const AnimatorController& ctl,
   return false;
 }
 
+// Weighted blend of rotations, kept on one hemisphere so opposite signs of
+// the same turn do not cancel.
 void accumulate(Quat& sum, float& weight, Quat q, float w) {
   if (weight > 0 && dot(sum, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
   sum = {sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w};
@@ -78,14 +80,14 @@ void Animator::Update(float deltaSeconds) {
   driveCurves();
   collectEvents();
   // Behaviours and event receivers may change anything, even the asset.
-  const Runtime* before = rt_.get();
+  unsigned generation = generation_;
   runCallbacks();
-  if (rt_.get() != before || !isActiveAndEnabled()) return;
+  if (generation_ != generation || !isActiveAndEnabled()) return;
   // The pose, then root motion, then IK on top of the pose.
   writePose();
   computeRootMotion();
   handOverRootMotion();
-  if (rt_.get() != before || !isActiveAndEnabled()) return;
+  if (generation_ != generation || !isActiveAndEnabled()) return;
   runIkPasses();
 }
 
@@ -175,8 +177,9 @@ void Animator::advanceLayer(int li, float dt) {
     float before = fromNext ? L.nextPrev : L.currentPrev;
     float now = fromNext ? L.nextTime : L.currentTime;
     for (const StateTransition& t : list) {
+      // The state already fading in is not asked for again.
+      if (L.next >= 0 && t.destination == L.next) continue;
       if (fromAny) {
-        if (L.next >= 0 && t.destination == L.next) continue;
         if (!t.canTransitionToSelf && t.destination == (L.next >= 0 ? L.next : L.current)) continue;
       }
       if (t.hasExitTime && !passedExitTime(before, now, t.exitTime)) continue;
@@ -308,6 +311,7 @@ void Animator::collectEvents() {
 
 void Animator::runCallbacks() {
   const Runtime* rt = rt_.get();
+  unsigned generation = generation_;
   std::vector<Runtime::Call> calls = std::move(rt_->calls);
   std::vector<const AnimationEvent*> events = std::move(rt_->events);
   ControllerRef keep = controller_;  // the clips the events point into stay alive
@@ -319,7 +323,7 @@ void Animator::runCallbacks() {
         case Runtime::CallKind::Exit: b->OnStateExit(*this, c.info, c.layer); break;
       }
       // A behaviour that replaced the asset took the rest of these with it.
-      if (rt_.get() != rt) return;
+      if (generation_ != generation) return;
     }
   }
   for (const AnimationEvent* e : events) {
@@ -332,7 +336,7 @@ void Animator::runCallbacks() {
       std::string err = callOperation(*c, e->function, e->argument);
       if (!err.empty()) logs("ANIM: event \"", e->function, "\" on \"", gameObject().name(), "\": ", err);
     }
-    if (rt_.get() != rt) return;
+    if (generation_ != generation) return;
   }
 }
 

@@ -300,7 +300,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
   }
   std::string err = readExtras(j, *clip, ctx);
   if (!err.empty()) return fail(err);
-  clip->name = std::move(name);
+  clip->name = name;
   err = clip->finish();
   if (!err.empty()) return fail(err);
   return clip;

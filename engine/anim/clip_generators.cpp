@@ -157,17 +157,6 @@ AnimationCurve pulse(float length, float a, float b, float c, float d, float val
                          {length, 0, 0, 0}});
 }
 
-// A step curve for command channels: 0, then `command` from a to b, then 0.
-AnimationCurve step(float length, float a, float b, float command) {
-  const float eps = 1e-3f;
-  return AnimationCurve({{0, 0, 0, 0},
-                         {a * length, 0, 0, 0},
-                         {a * length + eps, command, 0, 0},
-                         {b * length, command, 0, 0},
-                         {b * length + eps, 0, 0, 0},
-                         {length, 0, 0, 0}});
-}
-
 using Gen = std::shared_ptr<AnimationClip> (*)(Params&);
 
 std::shared_ptr<AnimationClip> finishGen(PoseClipRecipe& r, Params& p) {

@@ -1,0 +1,246 @@
+// [Animation][Clips] Normalised time and passes, curve-driven parameters,
+// root motion, clip events, clip file errors and the clip generators.
+#include <gtest/gtest.h>
+
+#include "anim_fixture.h"
+#include "engine/anim/clip_generators.h"
+#include "engine/core/description.h"
+#include "engine/core/log.h"
+
+namespace gs::test {
+namespace {
+
+class Clips : public AnimTest {};
+
+// Counts clip events delivered to it as a named operation.
+class Stepper : public Component {
+  GS_COMPONENT(Stepper, Component)
+
+ public:
+  static void describe(Describe<Stepper>& d) { d.op("Footstep", &Stepper::Footstep); }
+  void Footstep(int foot) { feet.push_back(foot); }
+  std::vector<int> feet;
+};
+GS_REGISTER_COMPONENT(Stepper)
+
+// Takes the root motion itself instead of letting the controller move the body.
+class OwnMover : public Component {
+  GS_COMPONENT(OwnMover, Component)
+
+ public:
+  void afterAnimationMove() override {
+    total += gameObject().getComponent<Animator>()->deltaPosition();
+    ++calls;
+  }
+  Vec3 total;
+  int calls = 0;
+};
+GS_REGISTER_COMPONENT(OwnMover)
+
+TEST_F(Clips, ShouldCountPassesInTheWholePartOfNormalisedTimeLoopingOrNot) {
+  Animator& a = make(R"({"clips": {"loop": )" + yawClip(0.5f, 90) + R"(, "once": )" + yawClip(0.5f, 90, false) +
+                     R"(}, "layers": [{"name": "BaseLayer", "states": [{"name": "L", "clip": "loop"}, {"name": "O", "clip": "once"}]}]})");
+  Transform* hips = findBone("Hips");
+  frames(11);  // 10 advancing frames of 0.125 s = 1.25 s = 2.5 passes
+  AnimatorStateInfo info = a.GetCurrentAnimatorStateInfo(0);
+  EXPECT_FLOAT_EQ(info.normalizedTime, 2.5f);
+  EXPECT_EQ(static_cast<int>(info.normalizedTime), 2);
+  EXPECT_TRUE(info.loop);
+  EXPECT_FLOAT_EQ(info.length, 0.5f);
+  // Half way through a pass the hips have turned half way.
+  EXPECT_NEAR(hips->localEulerAngles().y, 45.0f, 0.01f);
+
+  a.Play("O");
+  frames(12);
+  info = a.GetCurrentAnimatorStateInfo(0);
+  EXPECT_FLOAT_EQ(info.normalizedTime, 2.75f) << "a clip that does not loop keeps counting";
+  EXPECT_FALSE(info.loop);
+  EXPECT_NEAR(hips->localEulerAngles().y, 90.0f, 0.01f) << "and holds its last pose";
+}
+
+TEST_F(Clips, ShouldDriveAFloatParameterFromTheCurveOfTheClipPlaying) {
+  Animator& a = make(R"({"parameters": [{"name": "Screaming", "type": "float"}, {"name": "Go", "type": "trigger"}],
+    "clips": {"scream": {"length": 2, "loop": false, "curves": {"Screaming": [[0, 0, 0, 0], [1, 1, 0, 0], [2, 0, 0, 0]]}},
+              "idle": )" + yawClip(1, 0) + R"(},
+    "layers": [{"name": "BaseLayer", "states": [
+      {"name": "Scream", "clip": "scream",
+       "transitions": [{"to": "Idle", "duration": 0, "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+      {"name": "Idle", "clip": "idle"}]}]})");
+  frames(5);  // 0.5 s into the scream: with flat tangents the curve is at 0.5 there
+  EXPECT_NEAR(a.GetFloat("Screaming"), 0.5f, 1e-4f);
+  frames(4);  // 1 s: the peak
+  EXPECT_NEAR(a.GetFloat("Screaming"), 1.0f, 1e-4f);
+  a.SetFloat("Screaming", 7);
+  frames(1);
+  EXPECT_LT(a.GetFloat("Screaming"), 1.0f) << "the clip, not code, owns a curve parameter";
+  a.SetTrigger("Go");
+  frames(1);
+  EXPECT_FLOAT_EQ(a.GetFloat("Screaming"), 0.0f) << "a state without the curve drives it to 0";
+}
+
+TEST_F(Clips, ShouldMoveTheBodyByTheRootMotionAccumulatedOverTheClip) {
+  // Two metres forward per one-second pass, on a body turned to face +x.
+  std::string json = R"({"clips": {"walk": {"length": 1, "loop": true,
+      "root": {"position": [[0, [0, 0, 0]], [1, [0, 0, 2]]]}}},
+    "layers": [{"name": "BaseLayer", "states": [{"name": "Walk", "clip": "walk"}]}]})";
+  make(json);
+  body->transform().setRotation(Quat::euler(0, 90, 0));
+  frames(13);  // 12 advancing frames = 1.5 s = 1.5 passes, across a loop
+  EXPECT_NEAR(body->transform().position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(body->transform().position().z, 0.0f, 1e-3f);
+  EXPECT_NEAR(animator->deltaPosition().x, 0.25f, 1e-4f);
+
+  // With an owner that takes the move itself, the controller moves nothing.
+  SceneObject& other = world.create("Other");
+  OwnMover& mover = other.addComponent<OwnMover>();
+  other.addComponent<Animator>().setController(controllerFrom(json));
+  frames(9);
+  EXPECT_EQ(mover.calls, 9);
+  EXPECT_NEAR(mover.total.z, 2.0f, 1e-3f);
+  EXPECT_EQ(other.transform().position(), Vec3());
+}
+
+TEST_F(Clips, ShouldTurnTheBodyByTheRootRotation) {
+  make(R"({"clips": {"turn": {"length": 1, "loop": true, "root": {"rotation": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}}},
+    "layers": [{"name": "BaseLayer", "states": [{"name": "Turn", "clip": "turn"}]}]})");
+  frames(5);  // half a pass
+  EXPECT_NEAR(body->transform().eulerAngles().y, 45.0f, 0.01f);
+  EXPECT_NEAR(animator->rootRotation().eulerAngles().y, 45.0f + 11.25f, 0.01f);
+}
+
+TEST_F(Clips, ShouldCallEventsOncePerPassWithTheirArguments) {
+  make(R"({"clips": {"steps": {"length": 1, "loop": true,
+      "events": [{"time": 0.25, "function": "Footstep", "int": 0}, {"time": 0.75, "function": "Footstep", "int": 1}]}},
+    "layers": [{"name": "BaseLayer", "states": [{"name": "Walk", "clip": "steps"}]}]})");
+  Stepper& s = body->addComponent<Stepper>();
+  std::vector<std::string> heard;
+  animator->addEventListener([&](const AnimationEvent& e) { heard.push_back(e.function); });
+  frames(17);  // 2 s
+  EXPECT_EQ(s.feet, (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(heard.size(), 4u);
+}
+
+TEST_F(Clips, ShouldRejectBrokenClipsWithTheReason) {
+  struct Case {
+    const char* clip;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"loop": true})", "\"length\" (seconds) is required"},
+      {R"({"length": -1})", "\"length\" must be a number of seconds above 0"},
+      {R"({"length": 1, "bones": {"Hips": {"rotation": [[0, [1, 2]]]}}})", "bone \"Hips\" rotation key 0"},
+      {R"({"length": 1, "bones": {"Hips": {"rotation": [[-1, [0, 0, 0]]]}}})", "time must be a number >= 0"},
+      {R"({"length": 1, "speed": 3})", "unknown key \"speed\""},
+      {R"({"length": 1, "events": [{"time": 2, "function": "X"}]})", "outside the clip"},
+      {R"({"length": 1, "events": [{"time": 0.5, "function": "X", "int": 1, "float": 2}]})", "one argument at most"},
+      {R"({"generator": "moonwalk"})", "no clip generator \"moonwalk\""},
+      {R"({"generator": "mannequin_walk", "params": {"sped": 2}})", "unknown parameter \"sped\""},
+      {R"({"generator": "mannequin_walk", "params": {"speed": 99}})", "\"speed\" must be a number in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    std::string error;
+    EXPECT_EQ(AnimationClip::fromJson(Json::parse(c.clip), "bad", "bad.json", &error), nullptr);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("bad.json: clip \"bad\": ", 0), 0u) << error;
+  }
+}
+
+TEST_F(Clips, ShouldRefuseAssetNamesThatLeaveTheContentFolder) {
+  for (const char* name : {"../secrets", "/etc/passwd", "a/../../b.json", "", "x//y"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_EQ(AnimationClip::load(name, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(AnimatorController::load(name, &error), nullptr);
+  }
+}
+
+TEST_F(Clips, ShouldLoadEveryShippedClipAndExampleController) {
+  for (const char* name : {"zombie_idle", "zombie_walk", "zombie_run", "zombie_crawl", "zombie_attack", "zombie_hit",
+                           "zombie_scream", "zombie_eat", "zombie_getup_back", "zombie_getup_front", "zombie_death",
+                           "hands_idle", "hands_fire", "hands_reload", "hands_aim", "hands_draw", "hands_putaway",
+                           "footstep_example"}) {
+    std::string error;
+    EXPECT_NE(AnimationClip::load(name, &error), nullptr) << error;
+  }
+  for (const char* name : {"example_zombie", "example_hands"}) {
+    std::string error;
+    EXPECT_NE(AnimatorController::load(name, &error), nullptr) << error;
+  }
+}
+
+// The mannequin posed by a generated clip at a time.
+class GeneratedPose : public AnimTest {
+ protected:
+  void pose(const std::string& generatorJson, float seconds) {
+    make(R"({"parameters": [{"name": "AttackCurve", "type": "float"}, {"name": "Screaming", "type": "float"}],
+      "clips": {"g": )" + generatorJson + R"(}, "layers": [{"name": "BaseLayer", "states": [{"name": "G", "clip": "g"}]}]})");
+    animator->applyRootMotion = false;
+    frames(1);
+    int steps = static_cast<int>(seconds / 0.0625f + 0.5f);
+    frames(steps, 0.0625f);
+  }
+  float z(const char* bone) { return body->transform().inverseTransformPoint(findBone(bone)->position()).z; }
+  float y(const char* bone) { return body->transform().inverseTransformPoint(findBone(bone)->position()).y; }
+};
+
+TEST_F(GeneratedPose, ShouldStepWithTheLeftFootForwardThenTheRight) {
+  pose(R"({"generator": "mannequin_walk", "params": {"length": 1}})", 0);
+  EXPECT_GT(z("LeftFoot"), z("RightFoot") + 0.2f);
+  frames(8, 0.0625f);
+  EXPECT_GT(z("RightFoot"), z("LeftFoot") + 0.2f);
+  EXPECT_NEAR(y("LeftFoot"), y("RightFoot"), 0.1f);
+}
+
+TEST_F(GeneratedPose, ShouldLayTheCrawlerOnTheGroundReachingAhead) {
+  pose(R"({"generator": "mannequin_crawl"})", 0.4f);
+  EXPECT_LT(y("Head"), 0.6f);
+  EXPECT_GT(z("Head"), 0.5f) << "lying face down along +z";
+  EXPECT_GT(z("LeftHand"), z("Head") - 0.2f) << "the arms reach past the head";
+}
+
+TEST_F(GeneratedPose, ShouldPeakTheAttackCurveWhenTheBlowLands) {
+  pose(R"({"generator": "mannequin_attack", "params": {"length": 1, "strike": 0.5}})", 0.25f);
+  EXPECT_LT(animator->GetFloat("AttackCurve"), 0.1f);
+  frames(5, 0.0625f);  // 0.5625 s
+  EXPECT_GT(animator->GetFloat("AttackCurve"), 0.9f);
+  EXPECT_GT(z("RightHand"), 0.3f) << "the arms strike forward";
+}
+
+TEST_F(GeneratedPose, ShouldRaiseTheScreamingCurveWhileTheHeadIsThrownBack) {
+  pose(R"({"generator": "mannequin_scream", "params": {"length": 2}})", 1.0f);
+  EXPECT_GT(animator->GetFloat("Screaming"), 0.9f);
+  EXPECT_LT(z("Head"), -0.05f);
+}
+
+TEST_F(GeneratedPose, ShouldStandUpFromLyingOnTheBack) {
+  pose(R"({"generator": "mannequin_getup_back", "params": {"length": 2}})", 0);
+  EXPECT_LT(y("Head"), 0.4f);
+  frames(40, 0.0625f);
+  EXPECT_GT(y("Head"), 1.5f);
+}
+
+TEST(ClipGenerators, ShouldMirrorTheSecondHalfOfACycleAndCloseTheLoop) {
+  PoseClipRecipe r;
+  r.length = 2;
+  r.mirror = true;
+  r.smooth = false;
+  r.poses = {KeyPose{0, {{"LeftUpperLeg", {20, 0, 0}}, {"Spine", {0, 10, 0}}}, {}}};
+  r.rootVelocity = {0, 0, 1};
+  auto clip = buildPoseClip(r);
+  const BoneTrack* right = clip->track("RightUpperLeg");
+  ASSERT_NE(right, nullptr);
+  EXPECT_NEAR(angle(clip->sampleRotation(*right, 1.0f), Quat::euler(20, 0, 0)), 0, 0.01f);
+  EXPECT_NEAR(clip->sampleRotation(*clip->track("Spine"), 1.0f).eulerAngles().y, 350.0f, 0.01f);
+  EXPECT_NEAR(angle(clip->sampleRotation(*clip->track("LeftUpperLeg"), 2.0f), Quat::euler(20, 0, 0)), 0, 0.01f);
+  Vec3 move;
+  Quat turn;
+  clip->rootDelta(1.5f, 4.5f, move, turn);
+  EXPECT_NEAR(move.z, 3.0f, 1e-4f);
+  EXPECT_EQ(mirrorBoneName("LeftHand"), "RightHand");
+  EXPECT_EQ(mirrorBoneName("Head"), "Head");
+}
+
+}  // namespace
+}  // namespace gs::test
