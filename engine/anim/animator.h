@@ -136,8 +136,9 @@ class Animator : public Component {
 
   // Look-at, asked for during ikPass; it lasts for the current frame only.
   void SetLookAtPosition(Vec3 worldPosition);
-  // weight: overall [0, 1]; bodyWeight: share of the turn the spine takes
-  // [0, 1]; headWeight: share the head takes [0, 1]; eyesWeight is accepted
+  // weight: overall [0, 1]; bodyWeight [0, 1]: the chest takes 15% of the
+  // turn plus this share of the rest; headWeight [0, 1]: share of what is
+  // left that the head takes; eyesWeight is accepted
   // and unused (the mannequin has no eyes); clampWeight [0, 1]: 0 turns
   // freely, 1 not at all, 0.5 limits the turn to 90 degrees.
   void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,

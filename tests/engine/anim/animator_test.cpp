@@ -194,7 +194,7 @@ TEST(AnimatorSceneData, ShouldLoadTheControllerAndBoneMapFromSceneData) {
   EXPECT_EQ(a->GetLayerIndex("Cinematic"), 2);
   EXPECT_FALSE(a->applyRootMotion);
   EXPECT_FLOAT_EQ(a->speed(), 1.5f);
-  EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Head), world.find("Zombie/Skull")->transform().parent() ? &world.find("Skull")->transform() : nullptr);
+  EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Head), &world.find("Zombie/Skull")->transform());
 
   World other(ProjectSettings::project());
   err = SceneLoader::loadSceneJson(other, Json::parse(R"({"objects": [
