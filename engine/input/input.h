@@ -153,6 +153,9 @@ class Input final : public WorldSystem {
   // Last in every physics step: marks what that step has seen.
   int order() const override { return 1000000; }
   void physicsStep(float stepSeconds) override;
+  // Settles the frame even when nothing read input during it, so every frame
+  // has its own edges whoever looks.
+  void draw() override;
 
  private:
   struct Impl;
