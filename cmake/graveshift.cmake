@@ -49,10 +49,16 @@ function(gs_library name)
 endfunction()
 
 # Links component libraries whole, so that their self-registrations survive.
+# Each archive is taken whole exactly once (a library that another one also
+# depends on would otherwise be pulled in twice); the plain names after it
+# bring their usage requirements and build order.
 function(gs_link_components target)
+  set(files)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
+  list(REMOVE_DUPLICATES files)
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${ARGN})
 endfunction()
 
 # gs_test(name SOURCES ... [LIBS ...] [COMPONENTS ...] [LABELS ...] [CONTENT_DIR dir])
