@@ -72,6 +72,9 @@ class Camera final : public Component {
   Vec3 screenToWorldPoint(Vec3 screen) const;
   Vec3 screenToViewportPoint(Vec3 screen) const;
   Vec3 viewportToScreenPoint(Vec3 viewport) const;
+
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 }  // namespace gs

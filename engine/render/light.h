@@ -37,6 +37,9 @@ class Light final : public Component {
 
   // Every shining light of the current world, directional ones first.
   static std::vector<Light*> activeLights();
+
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 }  // namespace gs

@@ -30,7 +30,7 @@ class Renderer : public Component {
   void setVisibleForFrame(bool visible) { visible_ = visible; }
 
   // The shared material: changing it changes every renderer that shares it.
-  const MaterialPtr& sharedMaterial() const;
+  MaterialPtr sharedMaterial() const;
   void setSharedMaterial(MaterialPtr material);
   // This renderer's own material: on first call a copy of the shared one
   // replaces it, so changes show on this object only.

@@ -141,6 +141,7 @@ class ParticleSystem final : public Component {
   static const ParticleCollisionQuery& collisionQuery();
 
   void onCreated() override;
+  void onEnabled() override;
   void frameUpdate() override;
   void onDisabled() override;
 

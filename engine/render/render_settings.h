@@ -41,7 +41,16 @@ class SceneLighting final : public Component {
 
  public:
   static void describe(Describe<SceneLighting>& d);
-  RenderSettings settings;
+  Color ambientSky = RenderSettings{}.ambientSkyColor;
+  Color ambientGround = RenderSettings{}.ambientGroundColor;
+  float ambientIntensity = RenderSettings{}.ambientIntensity;
+  float reflectionIntensity = RenderSettings{}.reflectionIntensity;
+  bool fog = RenderSettings{}.fog;
+  FogMode fogMode = RenderSettings{}.fogMode;
+  Color fogColor = RenderSettings{}.fogColor;
+  float fogDensity = RenderSettings{}.fogDensity;
+  float fogStartDistance = RenderSettings{}.fogStartDistance;
+  float fogEndDistance = RenderSettings{}.fogEndDistance;
   // Applied to the world's settings when the scene starts.
   void onCreated() override;
 };

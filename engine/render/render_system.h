@@ -59,7 +59,8 @@ struct LightData {
   LightType type = LightType::Point;
   Vec3 position;
   Vec3 direction;  // where it shines
-  Color color;     // times intensity
+  Color color;     // as authored (on-screen colour)
+  float intensity = 1;
   float range = 10;
   float cosOuter = 0, cosInner = 0;  // spot cone
   bool shadows = false;

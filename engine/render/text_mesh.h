@@ -28,6 +28,9 @@ class TextMesh final : public Component {
 
   // World height of one line of text.
   float lineHeightMetres() const { return fontSize * characterSize / 10.0f; }
+
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 }  // namespace gs

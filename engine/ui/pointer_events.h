@@ -39,6 +39,9 @@ class PointerHandler {
   virtual void onPointerExit(const PointerEventData&) {}
   virtual void onDrag(const PointerEventData&) {}
   virtual void onScroll(const PointerEventData&) {}
+  // Handlers that follow a drag (sliders, scrolling lists, a touch stick)
+  // take it even when the pointer went down on a button inside them.
+  virtual bool wantsDrag() const { return false; }
 };
 
 class PointerEvents final : public Component, public PointerHandler {

@@ -35,6 +35,7 @@ class ScrollRect final : public Component, public PointerHandler {
 
   void onDrag(const PointerEventData& e) override;
   void onScroll(const PointerEventData& e) override;
+  bool wantsDrag() const override { return true; }
   void afterUpdates() override;
 };
 

@@ -44,6 +44,7 @@ class Slider final : public Selectable {
   void onCreated() override;
   void onPointerDown(const PointerEventData& e) override;
   void onDrag(const PointerEventData& e) override;
+  bool wantsDrag() const override { return true; }
 
  private:
   float clampValue(float v) const;

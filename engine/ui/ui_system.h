@@ -15,7 +15,6 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/event.h"
 #include "engine/core/world.h"
 #include "engine/render/screen_batch.h"
 #include "engine/ui/pointer_events.h"
@@ -46,6 +45,10 @@ class UiSystem final : public WorldSystem {
   // Lays out and draws every canvas into `batch` (drawInterface hooks included).
   void buildBatch(ScreenBatch& batch);
   const ScreenBatch& lastBatch() const { return batch_; }
+  // The batch drawInterface hooks draw into; null outside them.
+  ScreenBatch* drawingBatch() const { return drawing_; }
+  // Places the children of every layout group (before drawing and hit tests).
+  void arrangeLayouts();
 
   void add(Canvas& c) { canvases_.push_back(&c); }
   void remove(Canvas& c);
@@ -54,22 +57,16 @@ class UiSystem final : public WorldSystem {
 
  private:
   struct Press {
-    Ref<Component> handler;  // what received the down
-    Ref<SceneObject> object; // the hit object
+    std::vector<Ref<Component>> handlers;  // what received the down
+    Ref<Component> dragHandler;            // what takes the drag
     Vec2 pressPosition, lastPosition;
     bool dragging = false;
   };
-  PointerHandler* handlerFor(SceneObject* hit, Component** owner) const;
   World& world_;
+  ScreenBatch* drawing_ = nullptr;
   std::vector<Canvas*> canvases_;
   std::map<int, Press> presses_;
   ScreenBatch batch_;
 };
-
-// Raises a value event: code listeners get the value, and scene calls
-// without a fixed argument get it too when their operation takes one
-// (a slider bound to a volume setter).
-void invokeWithValue(const Event<float>& event, float value);
-void invokeWithValue(const Event<bool>& event, bool value);
 
 }  // namespace gs

@@ -1,0 +1,326 @@
+// Building the frame's draw lists: cameras, lights, culling, sorting,
+// particle and text quads.
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/screen.h"
+#include "engine/render/text_mesh.h"
+
+namespace gs {
+
+namespace {
+
+RenderDevice* g_device = nullptr;
+constexpr std::size_t kMaxLights = 8;       // what the shaders take
+constexpr std::size_t kMaxDirectional = 2;  // the moon, and a day sun or a flash
+constexpr float kShadowReach = 45.0f;       // metres around the camera that cast moon shadows
+
+template <class T>
+void eraseOne(std::vector<T*>& v, T* item) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+
+struct Plane {
+  Vec3 n;
+  float d;
+};
+
+// The six planes of a view-projection matrix, pointing inwards.
+std::array<Plane, 6> frustumPlanes(const Mat4& m) {
+  auto row = [&](int r) { return Vec4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
+  Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  auto make = [](Vec4 a, Vec4 b, float s) {
+    Vec3 n{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
+    float d = a.w + s * b.w;
+    float len = n.magnitude();
+    return len > 0 ? Plane{n / len, d / len} : Plane{n, d};
+  };
+  return {make(r3, r0, 1), make(r3, r0, -1), make(r3, r1, 1), make(r3, r1, -1), make(r3, r2, 1), make(r3, r2, -1)};
+}
+
+bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
+  for (const Plane& p : planes) {
+    float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
+    if (dot(p.n, b.center) + p.d < -r) return false;
+  }
+  return true;
+}
+
+Material* defaultMaterial() {
+  static MaterialPtr m = std::make_shared<Material>(Shader::standard(), "Default-Material");
+  return m.get();
+}
+
+Material* defaultParticleMaterial() {
+  static MaterialPtr m = [] {
+    auto mat = std::make_shared<Material>(Shader::find("Particles/Additive"), "Default-Particle");
+    mat->setTexture("_MainTex", Texture::find("soft_dot"));
+    return mat;
+  }();
+  return m.get();
+}
+
+Material* textMaterial() {
+  static MaterialPtr m = std::make_shared<Material>(Shader::find("Particles/Alpha"), "Text-3D");
+  return m.get();
+}
+
+Color lifetimeColor(const ParticleSystem& ps, const Particle& p) {
+  Color c = p.color;
+  const auto& keys = ps.colorOverLifetime;
+  if (keys.empty()) return c;
+  float t = clamp01(p.age / p.lifetime) * static_cast<float>(keys.size() - 1);
+  std::size_t i = std::min(static_cast<std::size_t>(t), keys.size() - 1);
+  Color k = i + 1 < keys.size() ? lerp(keys[i], keys[i + 1], t - static_cast<float>(i)) : keys[i];
+  return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+}
+
+void pushQuad(std::vector<QuadVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 uv0, Vec2 uv1, Color col) {
+  // a lower left, b lower right, c upper right, d upper left
+  out.push_back({a, {uv0.x, uv0.y}, col});
+  out.push_back({b, {uv1.x, uv0.y}, col});
+  out.push_back({c, {uv1.x, uv1.y}, col});
+  out.push_back({a, {uv0.x, uv0.y}, col});
+  out.push_back({c, {uv1.x, uv1.y}, col});
+  out.push_back({d, {uv0.x, uv1.y}, col});
+}
+
+}  // namespace
+
+RenderDevice* RenderDevice::current() { return g_device; }
+void RenderDevice::setCurrent(RenderDevice* device) { g_device = device; }
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::remove(Camera& c) { eraseOne(cameras_, &c); }
+void RenderSystem::remove(Light& l) { eraseOne(lights_, &l); }
+void RenderSystem::remove(Renderer& r) { eraseOne(renderers_, &r); }
+void RenderSystem::remove(ParticleSystem& p) { eraseOne(particles_, &p); }
+void RenderSystem::remove(TextMesh& t) { eraseOne(texts_, &t); }
+
+void RenderSystem::draw() {
+  RenderDevice* device = RenderDevice::current();
+  if (!device) return;
+  buildFrame(frame_);
+  device->renderViews(frame_);
+}
+
+void RenderSystem::buildFrame(FrameDrawList& out) {
+  const QualityLevel& quality = QualitySettings::current();
+  out.settings = settings_;
+  out.screenWidth = Screen::width();
+  out.screenHeight = Screen::height();
+  out.resolutionScale = quality.resolutionScale;
+  out.shadows = quality.shadows;
+  out.perPixelFog = quality.perPixelFog;
+
+  // 1. Cameras in depth order (ties keep their registration order).
+  std::vector<Camera*> cams = cameras_;
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  Vec3 eye = cams.empty() ? Vec3{} : cams.front()->transform().position();
+  for (Camera* c : cams)
+    if (c->gameObject().compareTag("MainCamera")) eye = c->transform().position();
+
+  // 2. Lights: directional first, then the point and spot lights that matter
+  // most near the eye (the nearest edge of their reach first).
+  out.lights.clear();
+  std::vector<Light*> local;
+  for (Light* l : lights_) {
+    if (l->intensity <= 0) continue;
+    if (l->lightType == LightType::Directional) {
+      if (out.lights.size() >= kMaxDirectional) continue;
+      LightData d;
+      d.type = LightType::Directional;
+      d.direction = l->transform().forward().normalized();
+      d.color = l->color;
+      d.intensity = l->intensity;
+      d.shadows = l->shadows;
+      out.lights.push_back(d);
+    } else {
+      local.push_back(l);
+    }
+  }
+  std::sort(local.begin(), local.end(), [&](const Light* a, const Light* b) {
+    return distance(a->transform().position(), eye) - a->range < distance(b->transform().position(), eye) - b->range;
+  });
+  std::size_t budget = std::min(kMaxLights, out.lights.size() + static_cast<std::size_t>(std::max(quality.pixelLights, 0)));
+  for (Light* l : local) {
+    if (out.lights.size() >= budget) break;
+    LightData d;
+    d.type = l->lightType;
+    d.position = l->transform().position();
+    d.direction = l->transform().forward().normalized();
+    d.color = l->color;
+    d.intensity = l->intensity;
+    d.range = std::max(l->range, 0.01f);
+    float half = clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+    d.cosOuter = std::cos(half);
+    d.cosInner = std::cos(half * 0.75f);
+    out.lights.push_back(d);
+  }
+
+  // 3 and 4, per camera.
+  for (Renderer* r : renderers_) r->setVisibleForFrame(false);
+  out.views.resize(cams.size());
+  for (std::size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], out.views[i]);
+
+  // What casts the moon's shadow: renderers near the eye.
+  bool first = true;
+  out.shadowCasterBounds = {eye, {}};
+  for (Renderer* r : renderers_) {
+    if (!r->castShadows) continue;
+    Bounds b = r->worldBounds();
+    if (distance(b.center, eye) - b.extents.magnitude() > kShadowReach) continue;
+    if (first) out.shadowCasterBounds = b;
+    else {
+      out.shadowCasterBounds.encapsulate(b.min());
+      out.shadowCasterBounds.encapsulate(b.max());
+    }
+    first = false;
+  }
+}
+
+void RenderSystem::buildView(Camera& camera, CameraView& v) {
+  v.camera = &camera;
+  v.view = camera.worldToCameraMatrix();
+  v.projection = camera.projectionMatrix();
+  v.position = camera.transform().position();
+  v.forward = camera.transform().forward().normalized();
+  v.viewport = {static_cast<int>(camera.rect[0] * Screen::width()), static_cast<int>(camera.rect[1] * Screen::height()),
+                camera.pixelWidth(), camera.pixelHeight()};
+  v.clear = camera.clearFlags;
+  v.background = camera.backgroundColor;
+  v.farClip = camera.farClipPlane;
+  v.opaque.clear();
+  v.transparent.clear();
+  v.quadVertices.clear();
+  v.quads.clear();
+  v.effects.clear();
+
+  const auto planes = frustumPlanes(v.projection * v.view);
+  const LayerMask mask = camera.cullingMask;
+
+  for (Renderer* r : renderers_) {
+    if (!mask.contains(r->gameObject().layer())) continue;
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    if (!mr || !mr->mesh || mr->mesh->indices().empty()) continue;
+    const Mat4& model = mr->transform().localToWorld();
+    Bounds b = mr->mesh->bounds().transformed(model);
+    if (!boxInFrustum(planes, b)) continue;
+    r->setVisibleForFrame(true);
+    float depth = dot(b.center - v.position, v.forward);
+    const auto& subs = mr->mesh->submeshes();
+    for (std::size_t s = 0; s < subs.size(); ++s) {
+      if (subs[s].indexCount == 0) continue;
+      Material* m = nullptr;
+      if (!r->materials.empty()) m = r->materials[std::min(s, r->materials.size() - 1)].get();
+      if (!m) m = defaultMaterial();
+      DrawItem item{mr->mesh.get(), static_cast<int>(s), m, model, depth};
+      (m->transparent() ? v.transparent : v.opaque).push_back(item);
+    }
+  }
+  std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.submesh < b.submesh;
+  });
+  std::sort(v.transparent.begin(), v.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+
+  // Camera-facing quads: the camera's right and up in the world.
+  Quat camRot = camera.transform().rotation();
+  Vec3 right = camRot * Vec3::right(), up = camRot * Vec3::up();
+  for (ParticleSystem* ps : particles_) {
+    if (ps->particles().empty() || !mask.contains(ps->gameObject().layer())) continue;
+    QuadBatch batch;
+    batch.material = ps->material ? ps->material.get() : defaultParticleMaterial();
+    batch.firstVertex = static_cast<std::uint32_t>(v.quadVertices.size());
+    float depthSum = 0;
+    for (const Particle& p : ps->particles()) {
+      Vec3 c = ps->particleWorldPosition(p);
+      float depth = dot(c - v.position, v.forward);
+      if (depth < camera.nearClipPlane) continue;
+      float t = clamp01(p.age / p.lifetime);
+      float size = p.size * lerpUnclamped(1.0f, ps->sizeOverLifetime, t) * 0.5f;
+      if (size <= 0) continue;
+      Color col = lifetimeColor(*ps, p);
+      Vec3 axisX, axisY;
+      if (ps->renderMode == ParticleRenderMode::Stretched) {
+        Vec3 vel = ps->simulationSpace == SimulationSpace::World ? p.velocity : ps->transform().transformDirection(p.velocity);
+        Vec3 along = projectOnPlane(vel, v.forward);
+        float len = along.magnitude();
+        if (len < 1e-4f) {
+          axisX = right * size;
+          axisY = up * size;
+        } else {
+          axisY = along / len * (size + len * ps->lengthScale * 0.05f);
+          axisX = cross(v.forward, along / len) * size;
+        }
+      } else {
+        float a = p.rotation * kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
+        axisX = (right * ca + up * sa) * size;
+        axisY = (up * ca - right * sa) * size;
+      }
+      pushQuad(v.quadVertices, c - axisX - axisY, c + axisX - axisY, c + axisX + axisY, c - axisX + axisY, {0, 0},
+               {1, 1}, col);
+      depthSum += depth;
+    }
+    batch.vertexCount = static_cast<std::uint32_t>(v.quadVertices.size()) - batch.firstVertex;
+    if (batch.vertexCount == 0) continue;
+    batch.viewDepth = depthSum / static_cast<float>(batch.vertexCount / 6);
+    v.quads.push_back(batch);
+  }
+
+  for (TextMesh* t : texts_) {
+    if (t->text.empty() || !mask.contains(t->gameObject().layer())) continue;
+    Vec3 origin = t->transform().position();
+    float depth = dot(origin - v.position, v.forward);
+    if (depth < camera.nearClipPlane || depth > camera.farClipPlane) continue;
+    TextLayoutOptions o;
+    o.fontSize = t->fontSize;
+    o.alignment = t->anchor;
+    o.wrap = false;
+    TextLayout layout = layoutText(t->text, {0, 0}, o);
+    float unit = t->characterSize / 10.0f;
+    // Text reads left to right when seen from in front of the object (looking down its +z).
+    Quat rot = t->billboard ? camRot : t->transform().rotation();
+    Vec3 tx = rot * Vec3::right() * unit, ty = rot * Vec3::up() * unit;
+    if (!t->billboard) {
+      Vec3 s = t->transform().lossyScale();
+      tx = tx * s.x;
+      ty = ty * s.y;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      auto font = pass == 0 ? Font::regular() : Font::bold();
+      if (!font) continue;
+      QuadBatch batch;
+      batch.material = textMaterial();
+      batch.texture = font->atlas();
+      batch.firstVertex = static_cast<std::uint32_t>(v.quadVertices.size());
+      batch.viewDepth = depth;
+      for (const PlacedGlyph& g : layout.glyphs) {
+        if (g.bold != (pass == 1)) continue;
+        Vec3 a = origin + tx * g.x0 + ty * g.y0, b = origin + tx * g.x1 + ty * g.y0;
+        Vec3 c = origin + tx * g.x1 + ty * g.y1, d = origin + tx * g.x0 + ty * g.y1;
+        pushQuad(v.quadVertices, a, b, c, d, {g.u0, g.v0}, {g.u1, g.v1}, t->color);
+      }
+      batch.vertexCount = static_cast<std::uint32_t>(v.quadVertices.size()) - batch.firstVertex;
+      if (batch.vertexCount) v.quads.push_back(batch);
+    }
+  }
+  std::stable_sort(v.quads.begin(), v.quads.end(), [](const QuadBatch& a, const QuadBatch& b) { return a.viewDepth > b.viewDepth; });
+
+  for (const auto& c : camera.gameObject().components())
+    if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->isActiveAndEnabled()) v.effects.push_back(e);
+}
+
+}  // namespace gs

@@ -1,0 +1,209 @@
+// [Render][Window] A small scene drawn through the real window and OpenGL
+// (Mesa's software renderer under Xvfb): the picture is not blank, lit faces
+// are brighter than shadowed ones, fog and the interface show, and the
+// screenshot is a PNG.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "display.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/sdl_platform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace gs::test {
+namespace {
+
+struct Pixels {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  // Mean brightness around a screen point (lower-left origin), 0..255.
+  float brightness(Vec3 screen, int radius = 3) const {
+    float sum = 0;
+    int n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        int x = static_cast<int>(screen.x) + dx, y = height - 1 - (static_cast<int>(screen.y) + dy);
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        sum += 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+        ++n;
+      }
+    return n ? sum / n : 0;
+  }
+  Color at(Vec3 screen) const {
+    int x = static_cast<int>(screen.x), y = height - 1 - static_cast<int>(screen.y);
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+};
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  // One window for the whole run: the OpenGL driver stays loaded until exit.
+  static void SetUpTestSuite() {
+    skipReason = ensureDisplay();
+    if (!skipReason.empty()) return;
+    WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.vsync = false;
+    o.highDpi = false;
+    platform = SdlPlatform::create(o, &skipReason).release();
+    if (!platform) skipReason = "no window: " + skipReason;
+  }
+  void SetUp() override {
+    if (!platform) GTEST_SKIP() << "Render smoke test skipped: " << skipReason;
+  }
+  void TearDown() override { Screen::setSize(640, 360); }
+
+  Pixels frame() {
+    platform->present();
+    Pixels px;
+    EXPECT_TRUE(RenderDevice::current()->readFrame(px.rgba, px.width, px.height));
+    return px;
+  }
+
+  // A crate turned 45 degrees on a ground plane, the moon from the left.
+  void buildScene(World& world) {
+    SceneObject& cam = world.create("Main Camera");
+    cam.setTag("MainCamera");
+    camera = &cam.addComponent<Camera>();
+    camera->fieldOfView = 50;
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0.02f, 0.02f, 0.03f, 1};
+    cam.transform().setPosition({0, 2.2f, -6});
+    cam.transform().lookAt({0, 0.6f, 0});
+
+    SceneObject& moon = world.create("Moon");
+    Light& l = moon.addComponent<Light>();
+    l.lightType = LightType::Directional;
+    l.intensity = 1.2f;
+    l.color = {0.8f, 0.85f, 1.0f, 1};
+    // Shining to the right (+x), a little down and forward: the crate's
+    // left faces take the light.
+    moon.transform().setForward(Vec3{1, -0.4f, 0.2f}.normalized());
+
+    SceneObject& crate = world.create("Crate");
+    auto& mr = crate.addComponent<MeshRenderer>();
+    mr.mesh = Mesh::box({1.2f, 1.2f, 1.2f});
+    mr.material().setColor({0.7f, 0.55f, 0.35f, 1});
+    crate.transform().setPosition({0, 0.6f, 0});
+    crate.transform().setEulerAngles({0, 45, 0});
+
+    SceneObject& ground = world.create("Ground");
+    auto& gr = ground.addComponent<MeshRenderer>();
+    gr.mesh = Mesh::plane({40, 40});
+    gr.material().setColor({0.3f, 0.32f, 0.3f, 1});
+
+    RenderSettings& s = RenderSettings::current();
+    s.ambientSkyColor = {0.08f, 0.09f, 0.12f, 1};
+    s.ambientGroundColor = {0.03f, 0.03f, 0.03f, 1};
+    s.fog = false;
+  }
+
+  static inline SdlPlatform* platform = nullptr;
+  static inline std::string skipReason;
+  Camera* camera = nullptr;
+};
+
+TEST_F(RenderSmoke, ShouldDrawALitCrateWhoseSunnySideIsBrighter) {
+  World world;
+  buildScene(world);
+  world.step(1.0f / 60.0f);
+  Pixels px = frame();
+  ASSERT_EQ(px.width, 640);
+  ASSERT_EQ(px.height, 360);
+
+  // Not a blank frame: many different colours, and a real spread of brightness.
+  std::vector<int> histogram(256, 0);
+  for (std::size_t i = 0; i < px.rgba.size(); i += 4)
+    ++histogram[(px.rgba[i] * 54 + px.rgba[i + 1] * 183 + px.rgba[i + 2] * 19) >> 8];
+  int used = static_cast<int>(std::count_if(histogram.begin(), histogram.end(), [](int c) { return c > 20; }));
+  EXPECT_GT(used, 12) << "the frame looks blank or flat";
+
+  // Of the crate's side faces that look towards the camera, the one facing
+  // the moon must be brighter than the one facing away from it.
+  Transform& crate = world.find("Crate")->transform();
+  Vec3 toMoon = -world.find("Moon")->transform().forward();
+  Vec3 litFace, shadowedFace;
+  for (Vec3 axis : {Vec3::right(), Vec3::left(), Vec3::forward(), Vec3::back()}) {
+    Vec3 n = crate.transformDirection(axis);
+    if (dot(n, camera->transform().position() - crate.position()) <= 0) continue;
+    Vec3 centre = crate.position() + n * 0.6f;
+    (dot(n, toMoon) > 0 ? litFace : shadowedFace) = camera->worldToScreenPoint(centre);
+  }
+  ASSERT_NE(litFace.z, 0.0f);
+  ASSERT_NE(shadowedFace.z, 0.0f);
+  float lit = px.brightness(litFace), shadowed = px.brightness(shadowedFace);
+  EXPECT_GT(lit, shadowed + 25) << "lit " << lit << " vs shadowed " << shadowed;
+  // The crate stands out from the sky behind it.
+  EXPECT_GT(lit, px.brightness({20, 340, 0}) + 25);
+  EXPECT_TRUE(world.find("Crate")->getComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(RenderSmoke, ShouldFogFarGroundTowardsTheFogColour) {
+  World world;
+  buildScene(world);
+  RenderSettings& s = RenderSettings::current();
+  s.fog = true;
+  s.fogMode = FogMode::Exponential;
+  s.fogDensity = 0.25f;
+  s.fogColor = {0.1f, 0.5f, 0.2f, 1};  // a colour nothing else in the scene has
+  world.step(1.0f / 60.0f);
+  Pixels px = frame();
+  // Far ground near the horizon sinks into green fog; the near ground does not.
+  Vec3 far = camera->worldToScreenPoint({6, 0, 18});
+  Vec3 near = camera->worldToScreenPoint({1.8f, 0, -3});
+  Color f = px.at(far), n = px.at(near);
+  EXPECT_GT(f.g, f.r + 0.15f) << "far ground is not fogged";
+  EXPECT_LT(n.g - n.r, f.g - f.r) << "near ground should be less fogged than far ground";
+}
+
+TEST_F(RenderSmoke, ShouldDrawTheInterfaceOverTheViewAndWriteAPng) {
+  World world;
+  buildScene(world);
+  SceneObject& canvas = world.create("HUD");
+  canvas.addComponent<Canvas>();
+  SceneObject& bar = world.create("Bar", &canvas.transform());
+  auto& rt = bar.addComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.pivot = {0, 0};
+  rt.anchoredPosition = {20, 20};
+  rt.sizeDelta = {200, 40};
+  bar.addComponent<Image>().color = {1, 0, 0, 1};
+  world.step(1.0f / 60.0f);
+  Pixels px = frame();
+  // 200 x 40 reference units at half the reference size: 100 x 20 pixels.
+  ScreenRect r = rt.screenRect();
+  EXPECT_NEAR(r.width, 100, 0.5f);
+  Color c = px.at({r.x + r.width / 2, r.y + r.height / 2, 0});
+  EXPECT_GT(c.r, 0.95f);
+  EXPECT_LT(c.g, 0.05f);
+
+  std::string path = (std::filesystem::temp_directory_path() / "gs-render-smoke.png").string();
+  ASSERT_EQ(platform->screenshot(path), "");
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+  // The PNG is the frame, top row first.
+  int x = static_cast<int>(r.x + 5), y = h - 1 - static_cast<int>(r.y + 5);
+  EXPECT_GT(data[(y * w + x) * 4], 240);
+  stbi_image_free(data);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace gs::test
