@@ -12,9 +12,9 @@
 // contact, to its object's components as collisionEnter after the physics
 // step (lastHits() lists every contact of the last move).
 //
-// Scene data: "CharacterController": {"center": [0, 0.9, 0], "radius": 0.4,
-//   "height": 1.8, "stepOffset": 0.3, "slopeLimit": 45, "skinWidth": 0.02,
-//   "minMoveDistance": 0.001}
+// Scene data (the defaults): "CharacterController": {"center": [0, 0, 0],
+//   "radius": 0.5, "height": 2, "stepOffset": 0.3, "slopeLimit": 45,
+//   "skinWidth": 0.08, "minMoveDistance": 0.001}
 //
 // Depends on: collider.h.
 #pragma once
@@ -93,7 +93,8 @@ class CharacterController final : public Collider {
   Vec3 velocity_{};
   CollisionFlags flags_ = kCollidedNone;
   std::vector<ControllerColliderHit> hits_;
-  std::vector<const Collider*> touching_;  // contacts already reported
+  std::vector<ObjectId> touching_;  // colliders of the last move, already reported
+  float fallSpeed_ = 0;             // simpleMove's accumulated fall, m/s
 };
 
 }  // namespace gs

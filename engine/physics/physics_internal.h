@@ -1,0 +1,188 @@
+// Inside the physics world: the Bullet objects behind colliders, rigid bodies
+// and joints, and the conversions between our types and Bullet's. Only the
+// physics sources include this file.
+//
+// Depends on: Bullet, physics_world.h and the component headers.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/character_joint.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace gs::physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct BodyState;
+
+// What a Bullet collision object stands for: a collider of its own, or a
+// rigid body whose compound shape holds its solid colliders.
+enum ParticipantKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  BodyState* body = nullptr;  // the attached rigid body, when it is in the world
+  bool isController = false;
+  bool degenerate = false;    // zero size: touches nothing
+  std::unique_ptr<btCollisionShape> shape;
+  // Mesh colliders keep their scaled triangles alive for Bullet.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  // Own Bullet object; null while merged into the body's compound shape.
+  std::unique_ptr<btCollisionObject> object;
+  int childIndex = -1;        // in the body's compound
+  // Transform pose last taken into the world.
+  Vec3 lastPosition;
+  Quat lastRotation;
+  Vec3 lastScale;
+  // Merged colliders on other objects: pose relative to the body's object.
+  Vec3 relativePosition;
+  Quat relativeRotation;
+
+  int layer() const;
+  bool isTrigger() const { return collider->isTrigger(); }
+  bool merged() const { return !object; }
+  // Has a rigid body or is a character controller (only these make trigger
+  // reports, as static geometry never enters anything).
+  bool moving() const { return body != nullptr || isController; }
+  bool dynamic() const;
+};
+
+struct JointState {
+  CharacterJoint* joint = nullptr;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  BodyState* a = nullptr;
+  BodyState* b = nullptr;
+  bool dirty = true;
+};
+
+struct BodyState {
+  Rigidbody* body = nullptr;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderState*> children;  // merged solid colliders, in child order
+  Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
+  Vec3 lastPosition;         // object pose as last taken or written
+  Quat lastRotation;
+  Vec3 lastScale;
+  int depth = 0;             // in the hierarchy, for writing parents first
+  bool inWorld = false;
+  bool dirty = false;        // compound needs rebuilding (then in dirtyBodies)
+  Vec3 kinematicVelocity;
+
+  bool kinematic() const { return body->isKinematic(); }
+};
+
+// The filter shared by the broadphase (which pairs are kept) and the
+// narrowphase (which pairs are computed this step).
+bool pairMatters(const btCollisionObject* a, const btCollisionObject* b, const ProjectSettings& settings);
+// The collider a Bullet hit stands for (a compound's child by its index).
+ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
+
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, const ProjectSettings& settings)
+      : btCollisionDispatcher(config), settings_(settings) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+ private:
+  const ProjectSettings& settings_;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+}  // namespace gs::physics_detail
+
+namespace gs {
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  physics_detail::Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  physics_detail::PairFilter filter;
+  btVector3 gravity{0, -9.81f, 0};
+
+  std::unordered_map<const Collider*, std::unique_ptr<physics_detail::ColliderState>> colliders;
+  std::unordered_map<const Rigidbody*, std::unique_ptr<physics_detail::BodyState>> bodies;
+  std::unordered_map<const CharacterJoint*, std::unique_ptr<physics_detail::JointState>> joints;
+  std::vector<physics_detail::BodyState*> dirtyBodies;
+  std::vector<physics_detail::BodyState*> writeOrder;  // dynamic-capable bodies, parents first
+  bool writeOrderDirty = true;
+  bool jointsDirty = false;
+
+  // A pair of colliders, the lower identity first.
+  struct Pair {
+    ObjectId idA;
+    ObjectId idB;
+    Collider* a;
+    Collider* b;
+    bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    bool operator==(const Pair& o) const { return idA == o.idA && idB == o.idB; }
+  };
+  std::vector<Pair> triggerPairs;  // touching as of the last report, sorted
+  std::vector<Pair> solidPairs;    // solid contacts with a dynamic body, sorted
+  struct ControllerContact {
+    Ref<CharacterController> controller;
+    Ref<Collider> other;
+    ControllerColliderHit hit;
+  };
+  std::vector<ControllerContact> controllerContacts;
+
+  // Lifecycle of the Bullet side.
+  physics_detail::ColliderState* stateOf(const Collider& c) const;
+  physics_detail::BodyState* nearestBody(const Collider& c) const;
+  void buildShape(physics_detail::ColliderState& cs);
+  void attach(physics_detail::ColliderState& cs);
+  void detach(physics_detail::ColliderState& cs);
+  void addOwnObject(physics_detail::ColliderState& cs);
+  void removeOwnObject(physics_detail::ColliderState& cs);
+  void rebuildBody(physics_detail::BodyState& bs);
+  void applyBodyFlags(physics_detail::BodyState& bs);
+  void removeBodyFromWorld(physics_detail::BodyState& bs);
+  void markDirty(physics_detail::BodyState& bs);
+  void rebuildJoint(physics_detail::JointState& js);
+  void dropJoint(physics_detail::JointState& js);
+  void refreshJointsOf(physics_detail::BodyState& bs);
+  // Brings dirty bodies and joints up to date (before steps and queries).
+  void ensureFresh();
+
+  // The step's phases.
+  void followTransforms(float stepSeconds);
+  void writeBack();
+  void reportTriggers();
+  void reportCollisions();
+  void leaveAllPairsOf(const Collider& c);
+
+  btTransform objectPose(const physics_detail::ColliderState& cs) const;
+  btTransform bodyPose(const physics_detail::BodyState& bs) const;
+};
+
+// Delivery of reports to the components of an object (enabled, alive ones
+// that have the hook).
+void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other);
+void deliverCollision(SceneObject& to, const Collision& collision);
+
+}  // namespace gs

@@ -1,0 +1,321 @@
+// Ray casts, sphere casts and sphere overlaps of the physics world, and the
+// Physics:: helpers that ask the current world (see physics.h).
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/physics/shape_geometry.h"
+
+namespace gs {
+
+using namespace physics_detail;
+
+Transform* RaycastHit::transform() const {
+  if (rigidbody) return &rigidbody->transform();
+  return collider ? &collider->transform() : nullptr;
+}
+
+SceneObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+SceneObject* Collision::gameObject() const {
+  if (rigidbody) return &rigidbody->gameObject();
+  return collider ? &collider->gameObject() : nullptr;
+}
+
+Transform* Collision::transform() const {
+  SceneObject* o = gameObject();
+  return o ? &o->transform() : nullptr;
+}
+
+namespace physics_detail {
+
+bool QueryFilter::accepts(const ColliderState& cs) const {
+  if (&cs == self || cs.degenerate) return false;
+  if (cs.isTrigger() && !triggers) return false;
+  int layer = cs.layer();
+  if (layer < 0 || layer > 31) layer = 0;
+  if (!((static_cast<unsigned>(mask) >> layer) & 1u)) return false;
+  return !settings || settings->layersCollide(selfLayer, layer);
+}
+
+bool QueryFilter::mayAccept(const btCollisionObject* o) const {
+  if (o->getUserIndex() == kColliderObject) return accepts(*static_cast<const ColliderState*>(o->getUserPointer()));
+  return o->getUserIndex() == kBodyObject;
+}
+
+// Distance along the ray to where it leaves the box around everything in
+// the world (a little enlarged), so an endless ray stays a finite one.
+float rayLengthWithin(const btBroadphaseInterface& broadphase, Vec3 from, Vec3 dir, float maxDistance) {
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  Vec3 a = fromBt(lo) - Vec3{1, 1, 1}, b = fromBt(hi) + Vec3{1, 1, 1};
+  float tEnter = 0, tExit = maxDistance;
+  for (int axis = 0; axis < 3; ++axis) {
+    float o = from[axis], d = dir[axis];
+    if (std::fabs(d) < 1e-12f) {
+      if (o < a[axis] || o > b[axis]) return 0;
+      continue;
+    }
+    float t0 = (a[axis] - o) / d, t1 = (b[axis] - o) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    tEnter = std::max(tEnter, t0);
+    tExit = std::min(tExit, t1);
+    if (tEnter > tExit) return 0;
+  }
+  return std::min(maxDistance, tExit);
+}
+
+}  // namespace physics_detail
+
+namespace {
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+  RayCallback(const QueryFilter& f, Vec3 origin, Vec3 direction, float len, std::vector<RaycastHit>* all)
+      : filter(f), from(origin), dir(direction), length(len), results(all) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderState* cs = colliderOf(r.m_collisionObject, child);
+    if (!cs || !filter.accepts(*cs)) return m_closestHitFraction;
+    // A ray that starts inside a collider does not see it.
+    if (cs->collider->shape() != ColliderShape::Mesh && worldShapeOf(*cs->collider).contains(from))
+      return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RaycastHit hit;
+    hit.distance = r.m_hitFraction * length;
+    hit.point = from + dir * hit.distance;
+    hit.normal = fromBt(n).normalized();
+    hit.collider = cs->collider;
+    hit.rigidbody = cs->collider->attachedRigidbody();
+    if (results) {
+      auto same = std::find_if(results->begin(), results->end(),
+                               [&](const RaycastHit& h) { return h.collider == hit.collider; });
+      if (same == results->end()) results->push_back(hit);
+      else if (hit.distance < same->distance) *same = hit;
+      return m_closestHitFraction;
+    }
+    if (r.m_hitFraction < m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = hit;
+    }
+    return m_closestHitFraction;
+  }
+
+  const QueryFilter& filter;
+  Vec3 from, dir;
+  float length;
+  std::vector<RaycastHit>* results;
+  RaycastHit best;
+};
+
+bool includeTriggers(QueryTriggerInteraction q, bool global) {
+  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
+}
+
+struct AabbCollector final : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> objects;
+};
+
+}  // namespace
+
+namespace physics_detail {
+
+SweepCallback::SweepCallback(const QueryFilter& f, Vec3 origin, Vec3 direction, float len, float sphereRadius,
+                             bool rejectStartOverlap, bool rejectReceding)
+    : filter(f),
+      from(origin),
+      dir(direction),
+      length(len),
+      radius(sphereRadius),
+      rejectStartOverlap_(rejectStartOverlap),
+      rejectReceding_(rejectReceding) {}
+
+bool SweepCallback::needsCollision(btBroadphaseProxy* proxy) const {
+  return filter.mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+btScalar SweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) {
+  int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+  ColliderState* cs = colliderOf(r.m_hitCollisionObject, child);
+  if (!cs || !filter.accepts(*cs)) return m_closestHitFraction;
+  btVector3 nb = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+  Vec3 n = fromBt(nb).normalized();
+  // Contacts the sweep moves away from do not stop it.
+  if (rejectReceding_ && dot(n, dir) >= 0) return m_closestHitFraction;
+  if (rejectStartOverlap_) {
+    // A sphere cast does not report what it already overlaps at its start.
+    if (cs->collider->shape() == ColliderShape::Mesh) {
+      if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
+    } else if (distance(from, worldShapeOf(*cs->collider).closestPoint(from)) <= radius) {
+      return m_closestHitFraction;
+    }
+  }
+  if (r.m_hitFraction < m_closestHitFraction) {
+    m_closestHitFraction = r.m_hitFraction;
+    hit.distance = r.m_hitFraction * length;
+    hit.point = fromBt(r.m_hitPointLocal);
+    hit.normal = n;
+    hit.collider = cs->collider;
+    hit.rigidbody = cs->collider->attachedRigidbody();
+    hitState = cs;
+  }
+  return m_closestHitFraction;
+}
+
+}  // namespace physics_detail
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+  hit = RaycastHit{};
+  Vec3 dir = direction.normalized();
+  if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0)) return false;
+  impl_->ensureFresh();
+  float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance);
+  if (length <= 0) return false;
+  QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
+  RayCallback cb(filter, origin, dir, length, nullptr);
+  impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  if (!cb.hasHit()) return false;
+  hit = cb.best;
+  return true;
+}
+
+int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers) {
+  results.clear();
+  Vec3 dir = direction.normalized();
+  if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0)) return 0;
+  impl_->ensureFresh();
+  float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance);
+  if (length <= 0) return 0;
+  QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
+  RayCallback cb(filter, origin, dir, length, &results);
+  impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  std::sort(results.begin(), results.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
+  });
+  return static_cast<int>(results.size());
+}
+
+bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+  hit = RaycastHit{};
+  Vec3 dir = direction.normalized();
+  if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0) || !(radius >= 0)) return false;
+  impl_->ensureFresh();
+  float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance) + radius;
+  length = std::min(length, maxDistance);
+  if (length <= 0) return false;
+  QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
+  SweepCallback cb(filter, origin, dir, length, radius, true, false);
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), toBt(origin)),
+                               btTransform(btQuaternion::getIdentity(), toBt(origin + dir * length)), cb);
+  if (!cb.hitState) return false;
+  hit = cb.hit;
+  return true;
+}
+
+int PhysicsWorld::overlapSphere(Vec3 position, float radius, std::vector<Collider*>& results, int layerMask,
+                                QueryTriggerInteraction triggers) {
+  results.clear();
+  if (!position.isFinite() || !(radius >= 0)) return 0;
+  impl_->ensureFresh();
+  QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
+  AabbCollector found;
+  Vec3 r{radius, radius, radius};
+  impl_->broadphase.aabbTest(toBt(position - r), toBt(position + r), found);
+  auto consider = [&](ColliderState* cs) {
+    if (!cs || !filter.accepts(*cs)) return;
+    Vec3 nearest = worldShapeOf(*cs->collider).closestPoint(position);
+    if ((nearest - position).sqrMagnitude() <= radius * radius) results.push_back(cs->collider);
+  };
+  for (const btCollisionObject* o : found.objects) {
+    if (o->getUserIndex() == kColliderObject) {
+      consider(static_cast<ColliderState*>(o->getUserPointer()));
+    } else if (o->getUserIndex() == kBodyObject) {
+      for (ColliderState* cs : static_cast<const BodyState*>(o->getUserPointer())->children) consider(cs);
+    }
+  }
+  std::sort(results.begin(), results.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+  results.erase(std::unique(results.begin(), results.end()), results.end());
+  return static_cast<int>(results.size());
+}
+
+// The game's helpers, on the current world.
+namespace Physics {
+namespace {
+PhysicsWorld& current() { return World::current().system<PhysicsWorld>(); }
+}  // namespace
+
+bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, Q triggers) {
+  return current().raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, Q triggers) {
+  RaycastHit ignored;
+  return current().raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, Q triggers) {
+  return current().raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, Q triggers) {
+  std::vector<RaycastHit> out;
+  current().raycastAll(origin, direction, out, maxDistance, layerMask, triggers);
+  return out;
+}
+
+int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+               Q triggers) {
+  return current().raycastAll(origin, direction, results, maxDistance, layerMask, triggers);
+}
+
+bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                Q triggers) {
+  return current().sphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> overlapSphere(Vec3 position, float radius, int layerMask, Q triggers) {
+  std::vector<Collider*> out;
+  current().overlapSphere(position, radius, out, layerMask, triggers);
+  return out;
+}
+
+int overlapSphere(Vec3 position, float radius, std::vector<Collider*>& results, int layerMask, Q triggers) {
+  return current().overlapSphere(position, radius, results, layerMask, triggers);
+}
+
+bool checkSphere(Vec3 position, float radius, int layerMask, Q triggers) {
+  std::vector<Collider*> out;
+  return current().overlapSphere(position, radius, out, layerMask, triggers) > 0;
+}
+
+Vec3 gravity() { return current().gravity(); }
+void setGravity(Vec3 g) { current().setGravity(g); }
+bool queriesHitTriggers() { return current().queriesHitTriggers(); }
+void setQueriesHitTriggers(bool hit) { current().setQueriesHitTriggers(hit); }
+
+}  // namespace Physics
+}  // namespace gs

@@ -1,0 +1,966 @@
+// The physics world: Bullet objects for colliders and rigid bodies, the step
+// pipeline and the trigger and collision reports (see physics_world.h).
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/shape_geometry.h"
+
+namespace gs {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+int ColliderState::layer() const { return collider->gameObject().layer(); }
+bool ColliderState::dynamic() const { return body && merged() && !body->kinematic(); }
+
+namespace {
+
+// What the filters need to know about either side of a pair.
+struct Side {
+  bool trigger = false;
+  bool moving = false;
+  bool dynamic = false;
+  bool degenerate = false;
+  const BodyState* body = nullptr;
+  int layer = 0;
+};
+
+Side sideOf(const btCollisionObject* o) {
+  Side s;
+  if (o->getUserIndex() == kColliderObject) {
+    auto* cs = static_cast<const ColliderState*>(o->getUserPointer());
+    s.trigger = cs->isTrigger();
+    s.moving = cs->moving();
+    s.degenerate = cs->degenerate;
+    s.body = cs->body;
+    s.layer = cs->layer();
+  } else {
+    auto* bs = static_cast<const BodyState*>(o->getUserPointer());
+    s.moving = true;
+    s.dynamic = !bs->kinematic();
+    s.degenerate = bs->children.empty();
+    s.body = bs;
+    s.layer = bs->body->gameObject().layer();
+  }
+  return s;
+}
+
+}  // namespace
+
+bool pairMatters(const btCollisionObject* a, const btCollisionObject* b, const ProjectSettings& settings) {
+  Side sa = sideOf(a), sb = sideOf(b);
+  if (sa.degenerate || sb.degenerate) return false;
+  if (sa.body && sa.body == sb.body) return false;
+  if (!settings.layersCollide(sa.layer, sb.layer)) return false;
+  // Static geometry never enters a trigger; something with a body must move in.
+  if (sa.trigger || sb.trigger) return sa.moving || sb.moving;
+  // Solid contacts matter only where a dynamic body responds.
+  return sa.dynamic || sb.dynamic;
+}
+
+ColliderState* colliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kColliderObject)
+    return static_cast<ColliderState*>(object->getUserPointer());
+  if (object->getUserIndex() == kBodyObject) {
+    auto* bs = static_cast<BodyState*>(object->getUserPointer());
+    if (bs->children.empty()) return nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(bs->children.size())) return bs->children[childIndex];
+    return bs->children[0];
+  }
+  return nullptr;
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!a->isActive() && !b->isActive()) return false;
+  if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
+  return pairMatters(a, b, settings_);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  Side sa = sideOf(a), sb = sideOf(b);
+  if (sa.body && sa.body == sb.body) return false;
+  // Two pieces of static geometry never need each other.
+  return sa.moving || sb.moving;
+}
+
+}  // namespace physics_detail
+
+namespace {
+
+
+bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
+bool samePose(Quat a, Quat b) { return std::fabs(dot(a, b)) >= 1.0f - 1e-9f; }
+
+// Damping per second in Bullet's terms from the game's drag (velocity
+// divided by 1 + drag × dt each step of dt seconds).
+float bulletDamping(float drag, float step) {
+  if (drag <= 0) return 0;
+  float keep = std::pow(1.0f / (1.0f + drag * step), 1.0f / step);
+  return clamp01(1.0f - keep);
+}
+
+float volumeOf(const WorldShape& s) {
+  switch (s.kind) {
+    case ColliderShape::Box:
+      return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+    case ColliderShape::Sphere:
+      return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+    case ColliderShape::Capsule:
+      return kPi * s.radius * s.radius * distance(s.segmentA, s.segmentB) +
+             4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+    case ColliderShape::Mesh:
+      return 0;
+  }
+  return 0;
+}
+
+int depthOf(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o)
+    : owner(o),
+      dispatcher(&config, o.world().settings()),
+      world(&dispatcher, &broadphase, &solver, &config) {
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setForceUpdateAllAabbs(false);
+  world.setGravity(gravity);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& [j, js] : joints) dropJoint(*js);
+  for (auto& [b, bs] : bodies)
+    if (bs->inWorld) world.removeRigidBody(bs->rb.get());
+  for (auto& [c, cs] : colliders)
+    if (cs->object) world.removeCollisionObject(cs->object.get());
+}
+
+ColliderState* PhysicsWorld::Impl::stateOf(const Collider& c) const {
+  auto it = colliders.find(&c);
+  return it == colliders.end() ? nullptr : it->second.get();
+}
+
+BodyState* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>()) {
+      auto it = bodies.find(rb);
+      if (it != bodies.end()) return it->second.get();
+    }
+  }
+  return nullptr;
+}
+
+btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs) const {
+  const Transform& t = cs.collider->transform();
+  if (cs.isController) {
+    auto& cc = static_cast<const CharacterController&>(*cs.collider);
+    return btTransform(btQuaternion::getIdentity(), toBt(t.transformPoint(cc.center())));
+  }
+  Vec3 origin = t.position();
+  switch (cs.collider->shape()) {
+    case ColliderShape::Box:
+      origin = t.transformPoint(static_cast<const BoxCollider&>(*cs.collider).center());
+      break;
+    case ColliderShape::Sphere:
+      origin = t.transformPoint(static_cast<const SphereCollider&>(*cs.collider).center());
+      break;
+    case ColliderShape::Capsule:
+      origin = t.transformPoint(static_cast<const CapsuleCollider&>(*cs.collider).center());
+      break;
+    case ColliderShape::Mesh:
+      break;
+  }
+  return btTransform(toBt(t.rotation()), toBt(origin));
+}
+
+btTransform PhysicsWorld::Impl::bodyPose(const BodyState& bs) const {
+  const Transform& t = bs.body->transform();
+  Quat r = t.rotation();
+  return btTransform(toBt(r), toBt(t.position() + r * bs.comLocal));
+}
+
+void PhysicsWorld::Impl::buildShape(ColliderState& cs) {
+  const Collider& c = *cs.collider;
+  WorldShape ws = worldShapeOf(c);
+  cs.meshArray.reset();
+  cs.meshVertices.clear();
+  cs.meshIndices.clear();
+  cs.degenerate = false;
+  switch (ws.kind) {
+    case ColliderShape::Box:
+      cs.shape = std::make_unique<btBoxShape>(toBt(ws.halfExtents));
+      cs.degenerate = ws.halfExtents.x <= 0 && ws.halfExtents.y <= 0 && ws.halfExtents.z <= 0;
+      break;
+    case ColliderShape::Sphere:
+      cs.shape = std::make_unique<btSphereShape>(ws.radius);
+      cs.degenerate = ws.radius < kSmallestPositive;
+      break;
+    case ColliderShape::Capsule: {
+      float cylinder = distance(ws.segmentA, ws.segmentB);
+      int axis = cs.isController ? 1 : clamp(static_cast<const CapsuleCollider&>(c).direction(), 0, 2);
+      if (axis == 0) cs.shape = std::make_unique<btCapsuleShapeX>(ws.radius, cylinder);
+      else if (axis == 2) cs.shape = std::make_unique<btCapsuleShapeZ>(ws.radius, cylinder);
+      else cs.shape = std::make_unique<btCapsuleShape>(ws.radius, cylinder);
+      cs.degenerate = ws.radius < kSmallestPositive;
+      break;
+    }
+    case ColliderShape::Mesh: {
+      auto& mesh = static_cast<const MeshCollider&>(c);
+      Vec3 scale = c.transform().lossyScale();
+      for (Vec3 v : mesh.vertices()) {
+        cs.meshVertices.push_back(v.x * scale.x);
+        cs.meshVertices.push_back(v.y * scale.y);
+        cs.meshVertices.push_back(v.z * scale.z);
+      }
+      cs.meshIndices = mesh.triangles();
+      if (std::string err = checkMesh(mesh.vertices(), mesh.triangles()); !err.empty()) {
+        logs("PHYSICS: ", c.gameObject().name(), ": MeshCollider ", err, "; the collider stays empty");
+        cs.meshIndices.clear();
+      }
+      if (cs.meshIndices.size() < 3) {
+        cs.shape = std::make_unique<btSphereShape>(0.0f);
+        cs.degenerate = true;
+        break;
+      }
+      cs.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(cs.meshIndices.size() / 3), cs.meshIndices.data(), 3 * sizeof(int),
+          static_cast<int>(mesh.vertices().size()), cs.meshVertices.data(), 3 * sizeof(btScalar));
+      cs.shape = std::make_unique<btBvhTriangleMeshShape>(cs.meshArray.get(), true);
+      break;
+    }
+  }
+  cs.lastScale = c.transform().lossyScale();
+}
+
+void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(cs.shape.get());
+  obj->setUserIndex(kColliderObject);
+  obj->setUserPointer(&cs);
+  obj->setFriction(cs.collider->friction());
+  obj->setRestitution(cs.collider->bounciness());
+  int flags = 0;
+  if (cs.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (cs.moving() || cs.isTrigger()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  obj->setCollisionFlags(flags);
+  obj->setWorldTransform(objectPose(cs));
+  obj->setInterpolationWorldTransform(obj->getWorldTransform());
+  world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // Static geometry sleeps: its box is refreshed only when it is moved.
+  if (flags & btCollisionObject::CF_STATIC_OBJECT) obj->forceActivationState(ISLAND_SLEEPING);
+  else obj->forceActivationState(DISABLE_DEACTIVATION);
+  const Transform& t = cs.collider->transform();
+  cs.lastPosition = t.position();
+  cs.lastRotation = t.rotation();
+  cs.object = std::move(obj);
+  cs.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
+  if (!cs.object) return;
+  world.removeCollisionObject(cs.object.get());
+  cs.object.reset();
+}
+
+void PhysicsWorld::Impl::markDirty(BodyState& bs) {
+  if (bs.dirty) return;
+  bs.dirty = true;
+  dirtyBodies.push_back(&bs);
+}
+
+// Puts a collider into the world: merged into its rigid body's compound when
+// it is a solid primitive on a body, else as an object of its own.
+void PhysicsWorld::Impl::attach(ColliderState& cs) {
+  cs.body = cs.isController ? nullptr : nearestBody(*cs.collider);
+  bool merge = cs.body && !cs.isTrigger() && cs.collider->shape() != ColliderShape::Mesh;
+  if (merge) {
+    cs.body->children.push_back(&cs);
+    markDirty(*cs.body);
+  } else {
+    addOwnObject(cs);
+  }
+}
+
+void PhysicsWorld::Impl::detach(ColliderState& cs) {
+  if (cs.object) {
+    removeOwnObject(cs);
+  } else if (cs.body) {
+    auto& kids = cs.body->children;
+    kids.erase(std::remove(kids.begin(), kids.end(), &cs), kids.end());
+    markDirty(*cs.body);
+    // Until the rebuild, the compound must not point at a shape that may go.
+    if (cs.body->compound) {
+      for (int i = cs.body->compound->getNumChildShapes(); i-- > 0;)
+        if (cs.body->compound->getChildShape(i) == cs.shape.get()) cs.body->compound->removeChildShapeByIndex(i);
+    }
+  }
+  cs.body = nullptr;
+  cs.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
+  Rigidbody& b = *bs.body;
+  btRigidBody& rb = *bs.rb;
+  rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (b.isKinematic()) {
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    float mass = std::max(b.mass(), 1e-4f);
+    if (bs.compound && bs.compound->getNumChildShapes() > 0) bs.compound->calculateLocalInertia(mass, inertia);
+    rb.setMassProps(mass, inertia);
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0);
+    rb.activate(true);
+  }
+  rb.updateInertiaTensor();
+  rb.setGravity(b.useGravity() ? gravity : btVector3(0, 0, 0));
+  float step = owner.world().time().fixedDeltaTime;
+  rb.setDamping(bulletDamping(b.drag(), step), bulletDamping(b.angularDrag(), step));
+  int f = b.constraints();
+  rb.setLinearFactor(btVector3(f & kFreezePositionX ? 0 : 1, f & kFreezePositionY ? 0 : 1, f & kFreezePositionZ ? 0 : 1));
+  rb.setAngularFactor(btVector3(f & kFreezeRotationX ? 0 : 1, f & kFreezeRotationY ? 0 : 1, f & kFreezeRotationZ ? 0 : 1));
+  if (!bs.children.empty()) {
+    rb.setFriction(bs.children[0]->collider->friction());
+    rb.setRestitution(bs.children[0]->collider->bounciness());
+  }
+}
+
+void PhysicsWorld::Impl::removeBodyFromWorld(BodyState& bs) {
+  if (!bs.inWorld) return;
+  for (auto& [j, js] : joints)
+    if (js->a == &bs || js->b == &bs) {
+      dropJoint(*js);
+      jointsDirty = true;
+    }
+  world.removeRigidBody(bs.rb.get());
+  bs.inWorld = false;
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
+  removeBodyFromWorld(bs);
+  const Transform& t = bs.body->transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  Quat inv = rot.inverse();
+
+  // Centre of mass: the volume-weighted centre of the solid colliders.
+  Vec3 weighted{};
+  float volume = 0;
+  for (ColliderState* cs : bs.children) {
+    btTransform pose = objectPose(*cs);
+    cs->relativePosition = inv * (fromBt(pose.getOrigin()) - pos);
+    cs->relativeRotation = inv * fromBt(pose.getRotation());
+    float v = std::max(volumeOf(worldShapeOf(*cs->collider)), 1e-9f);
+    weighted += cs->relativePosition * v;
+    volume += v;
+  }
+  bs.comLocal = volume > 0 ? weighted / volume : Vec3{};
+
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
+  for (std::size_t i = 0; i < bs.children.size(); ++i) {
+    ColliderState* cs = bs.children[i];
+    compound->addChildShape(btTransform(toBt(cs->relativeRotation), toBt(cs->relativePosition - bs.comLocal)),
+                            cs->shape.get());
+    cs->childIndex = static_cast<int>(i);
+  }
+  if (!bs.rb) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
+    bs.rb = std::make_unique<btRigidBody>(info);
+    bs.rb->setUserIndex(kBodyObject);
+    bs.rb->setUserPointer(&bs);
+  } else {
+    bs.rb->setCollisionShape(compound.get());
+  }
+  bs.compound = std::move(compound);
+  bs.rb->setWorldTransform(bodyPose(bs));
+  bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
+  bs.lastPosition = pos;
+  bs.lastRotation = rot;
+  bs.lastScale = t.lossyScale();
+  applyBodyFlags(bs);
+  world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  bs.inWorld = true;
+  bs.dirty = false;
+  refreshJointsOf(bs);
+}
+
+void PhysicsWorld::Impl::refreshJointsOf(BodyState& bs) {
+  for (auto& [j, js] : joints)
+    if (js->a == &bs || js->b == &bs || !js->a) {
+      js->dirty = true;
+      jointsDirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::dropJoint(JointState& js) {
+  if (js.constraint) {
+    world.removeConstraint(js.constraint.get());
+    js.constraint.reset();
+  }
+  js.dirty = true;
+}
+
+void PhysicsWorld::Impl::rebuildJoint(JointState& js) {
+  dropJoint(js);
+  CharacterJoint& j = *js.joint;
+  js.a = nullptr;
+  js.b = nullptr;
+  if (auto* own = j.gameObject().getComponent<Rigidbody>()) {
+    auto it = bodies.find(own);
+    if (it != bodies.end()) js.a = it->second.get();
+  }
+  if (Rigidbody* other = j.connectedBody.get()) {
+    auto it = bodies.find(other);
+    if (it == bodies.end()) return;  // waits until the parent bone is in the world
+    js.b = it->second.get();
+  }
+  js.dirty = false;
+  if (!js.a || !js.a->inWorld || (js.b && !js.b->inWorld) || js.a == js.b) return;
+
+  // The joint frame in the world: anchor, twist axis, swing axis.
+  const Transform& t = j.transform();
+  Vec3 anchor = t.transformPoint(j.anchor);
+  Vec3 x = (t.rotation() * j.axis).normalized();
+  if (x == Vec3{}) x = t.right();
+  Vec3 y = projectOnPlane(t.rotation() * j.swingAxis, x).normalized();
+  if (y == Vec3{}) y = projectOnPlane(t.up(), x).normalized();
+  if (y == Vec3{}) y = projectOnPlane(t.forward(), x).normalized();
+  Vec3 z = cross(x, y);
+  btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+  btTransform frameWorld(basis, toBt(anchor));
+  btTransform inA = js.a->rb->getWorldTransform().inverse() * frameWorld;
+  if (js.b) {
+    btTransform inB = js.b->rb->getWorldTransform().inverse() * frameWorld;
+    js.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*js.a->rb, *js.b->rb, inA, inB);
+  } else {
+    js.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*js.a->rb, inA);
+  }
+  auto rad = [](float deg) { return deg * kDeg2Rad; };
+  float lowTwist = clamp(std::min(j.lowTwistLimit, j.highTwistLimit), -180.0f, 180.0f);
+  float highTwist = clamp(std::max(j.lowTwistLimit, j.highTwistLimit), -180.0f, 180.0f);
+  // The middle axis of the joint's angle order cannot pass a right angle.
+  float swing1 = clamp(std::fabs(j.swing1Limit), 0.0f, 85.0f);
+  float swing2 = clamp(std::fabs(j.swing2Limit), 0.0f, 180.0f);
+  js.constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+  js.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+  js.constraint->setAngularLowerLimit(btVector3(rad(lowTwist), -rad(swing1), -rad(swing2)));
+  js.constraint->setAngularUpperLimit(btVector3(rad(highTwist), rad(swing1), rad(swing2)));
+  world.addConstraint(js.constraint.get(), true);
+}
+
+void PhysicsWorld::Impl::ensureFresh() {
+  if (!dirtyBodies.empty()) {
+    auto pending = std::move(dirtyBodies);
+    dirtyBodies.clear();
+    for (BodyState* bs : pending)
+      if (bs->dirty) rebuildBody(*bs);
+    writeOrderDirty = true;
+  }
+  if (jointsDirty) {
+    jointsDirty = false;
+    for (auto& [j, js] : joints)
+      if (js->dirty) rebuildJoint(*js);
+  }
+  if (writeOrderDirty) {
+    writeOrderDirty = false;
+    writeOrder.clear();
+    for (auto& [b, bs] : bodies) writeOrder.push_back(bs.get());
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyState* x, const BodyState* y) {
+      return x->depth != y->depth ? x->depth < y->depth : x->body->id() < y->body->id();
+    });
+  }
+}
+
+// Step phase 1: everything that follows its transform takes its pose.
+void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
+  for (auto& [c, csp] : colliders) {
+    ColliderState& cs = *csp;
+    if (!cs.object) continue;
+    const Transform& t = c->transform();
+    Vec3 p = t.position();
+    Quat r = t.rotation();
+    Vec3 s = t.lossyScale();
+    bool rescaled = !samePose(s, cs.lastScale);
+    if (!rescaled && samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
+    if (rescaled) {
+      // A new shape means new contact algorithms: the object goes in afresh.
+      removeOwnObject(cs);
+      buildShape(cs);
+      addOwnObject(cs);
+      continue;
+    }
+    cs.object->setWorldTransform(objectPose(cs));
+    cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
+    world.updateSingleAabb(cs.object.get());
+    cs.lastPosition = p;
+    cs.lastRotation = r;
+  }
+  for (auto& [b, bsp] : bodies) {
+    BodyState& bs = *bsp;
+    const Transform& t = b->transform();
+    if (!samePose(t.lossyScale(), bs.lastScale)) {
+      removeBodyFromWorld(bs);
+      for (ColliderState* cs : bs.children) buildShape(*cs);
+      markDirty(bs);
+      continue;
+    }
+    // Colliders on child objects that moved against the body reshape it.
+    Quat inv = t.rotation().inverse();
+    for (ColliderState* cs : bs.children) {
+      if (&cs->collider->gameObject() == &b->gameObject()) continue;
+      btTransform pose = objectPose(*cs);
+      if (!samePose(inv * (fromBt(pose.getOrigin()) - t.position()), cs->relativePosition) ||
+          !samePose(inv * fromBt(pose.getRotation()), cs->relativeRotation))
+        markDirty(bs);
+    }
+  }
+  ensureFresh();
+  for (auto& [b, bsp] : bodies) {
+    BodyState& bs = *bsp;
+    if (!bs.inWorld) continue;
+    const Transform& t = b->transform();
+    Vec3 p = t.position();
+    Quat r = t.rotation();
+    bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
+    if (bs.kinematic()) {
+      btTransform before = bs.rb->getWorldTransform();
+      btTransform after = moved ? bodyPose(bs) : before;
+      Vec3 v = fromBt(after.getOrigin() - before.getOrigin()) / stepSeconds;
+      bs.kinematicVelocity = v;
+      bs.rb->setWorldTransform(after);
+      bs.rb->setInterpolationWorldTransform(after);
+      bs.rb->setLinearVelocity(toBt(v));
+      if (moved) world.updateSingleAabb(bs.rb.get());
+    } else if (moved) {
+      // Code placed a dynamic body: it jumps there, keeping its velocity.
+      bs.rb->setWorldTransform(bodyPose(bs));
+      bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
+      bs.rb->activate(true);
+      world.updateSingleAabb(bs.rb.get());
+    }
+    bs.lastPosition = p;
+    bs.lastRotation = r;
+  }
+}
+
+// Step phase 3: dynamic bodies hand their poses to their transforms.
+void PhysicsWorld::Impl::writeBack() {
+  for (BodyState* bs : writeOrder) {
+    if (!bs->inWorld || bs->kinematic()) continue;
+    const btTransform& w = bs->rb->getWorldTransform();
+    Quat r = fromBt(w.getRotation()).normalized();
+    Vec3 p = fromBt(w.getOrigin()) - r * bs->comLocal;
+    Transform& t = bs->body->transform();
+    t.setPositionAndRotation(p, r);
+    bs->lastPosition = t.position();
+    bs->lastRotation = t.rotation();
+  }
+}
+
+void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other) {
+  if (to.destroyed() || !to.activeInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : to.components())
+    if (c->hooks() & hookBit) targets.emplace_back(c.get());
+  for (const auto& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || to.destroyed() || !other.alive()) continue;
+    if (hookBit == hook::kTriggerEnter) c->triggerEnter(other);
+    else if (hookBit == hook::kTriggerStay) c->triggerStay(other);
+    else c->triggerLeave(other);
+  }
+}
+
+void deliverCollision(SceneObject& to, const Collision& collision) {
+  if (to.destroyed() || !to.activeInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : to.components())
+    if (c->hooks() & hook::kCollisionEnter) targets.emplace_back(c.get());
+  for (const auto& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || to.destroyed()) continue;
+    c->collisionEnter(collision);
+  }
+}
+
+namespace {
+
+// Both objects that hear about a collider's contacts: its own, and its
+// rigid body's when that is another object.
+void forEachListener(Collider& c, const std::function<void(SceneObject&)>& fn) {
+  SceneObject& own = c.gameObject();
+  Rigidbody* rb = c.attachedRigidbody();
+  SceneObject* bodyObject = rb ? &rb->gameObject() : nullptr;
+  fn(own);
+  if (bodyObject && bodyObject != &own && c.alive()) fn(*bodyObject);
+}
+
+void deliverTriggerPair(std::uint32_t hookBit, const Ref<Collider>& a, const Ref<Collider>& b) {
+  if (a && b) forEachListener(*a, [&](SceneObject& o) { if (b) deliverTrigger(o, hookBit, *b); });
+  if (a && b) forEachListener(*b, [&](SceneObject& o) { if (a) deliverTrigger(o, hookBit, *a); });
+}
+
+PhysicsWorld::Impl::Pair makePair(Collider* x, Collider* y) {
+  if (y->id() < x->id()) std::swap(x, y);
+  return {x->id(), y->id(), x, y};
+}
+
+}  // namespace
+
+// Step phase 4: trigger pairs that began, went on or ended.
+void PhysicsWorld::Impl::reportTriggers() {
+  std::vector<Pair> current;
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > 1e-5f) continue;
+      ColliderState* a = colliderOf(o0, pt.m_index0);
+      ColliderState* b = colliderOf(o1, pt.m_index1);
+      if (!a || !b || a == b || (!a->isTrigger() && !b->isTrigger())) continue;
+      current.push_back(makePair(a->collider, b->collider));
+    }
+  }
+  std::sort(current.begin(), current.end());
+  current.erase(std::unique(current.begin(), current.end()), current.end());
+  // Pairs that the filters no longer allow (a layer or trigger flag changed).
+  std::erase_if(current, [this](const Pair& p) {
+    ColliderState* a = stateOf(*p.a);
+    ColliderState* b = stateOf(*p.b);
+    btCollisionObject* oa = a->object ? a->object.get() : (a->body ? a->body->rb.get() : nullptr);
+    btCollisionObject* ob = b->object ? b->object.get() : (b->body ? b->body->rb.get() : nullptr);
+    return !oa || !ob || !pairMatters(oa, ob, owner.world().settings());
+  });
+
+  struct Event {
+    std::uint32_t hookBit;
+    Ref<Collider> a, b;
+  };
+  std::vector<Event> events;
+  events.reserve(current.size() + triggerPairs.size());
+  std::size_t i = 0, j = 0;
+  while (i < current.size() || j < triggerPairs.size()) {
+    if (j >= triggerPairs.size() || (i < current.size() && current[i] < triggerPairs[j])) {
+      events.push_back({hook::kTriggerEnter, current[i].a, current[i].b});
+      ++i;
+    } else if (i >= current.size() || triggerPairs[j] < current[i]) {
+      events.push_back({hook::kTriggerLeave, triggerPairs[j].a, triggerPairs[j].b});
+      ++j;
+    } else {
+      events.push_back({hook::kTriggerStay, current[i].a, current[i].b});
+      ++i;
+      ++j;
+    }
+  }
+  triggerPairs = std::move(current);
+  for (const Event& e : events) {
+    // A collider taken out of the world by an earlier report already left.
+    if (e.hookBit != hook::kTriggerLeave && (!e.a || !e.b || !stateOf(*e.a) || !stateOf(*e.b))) continue;
+    deliverTriggerPair(e.hookBit, e.a, e.b);
+  }
+}
+
+// Step phase 5: new solid contacts with a dynamic body, and the contacts of
+// character controllers' moves.
+void PhysicsWorld::Impl::reportCollisions() {
+  struct Contact {
+    Pair pair;
+    const btPersistentManifold* manifold;
+    bool aIsBody0;
+  };
+  std::vector<Contact> contacts;
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const btManifoldPoint& pt = m->getContactPoint(0);
+    ColliderState* a = colliderOf(o0, pt.m_index0);
+    ColliderState* b = colliderOf(o1, pt.m_index1);
+    if (!a || !b || a == b || a->isTrigger() || b->isTrigger()) continue;
+    if (!pairMatters(o0, o1, owner.world().settings())) continue;
+    Pair p = makePair(a->collider, b->collider);
+    contacts.push_back({p, m, p.a == a->collider});
+  }
+  std::sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
+
+  std::vector<Pair> current;
+  current.reserve(contacts.size());
+  for (const Contact& c : contacts)
+    if (current.empty() || !(current.back() == c.pair)) current.push_back(c.pair);
+
+  struct Report {
+    Pair pair;
+    Ref<Collider> a, b;
+    Collision forA, forB;
+  };
+  std::vector<Report> reports;
+  auto velocityOf = [](Collider* c) {
+    Rigidbody* rb = c->attachedRigidbody();
+    return rb ? rb->velocity() : Vec3{};
+  };
+  std::size_t k = 0;
+  for (const Pair& p : current) {
+    while (k < contacts.size() && contacts[k].pair < p) ++k;
+    if (std::binary_search(solidPairs.begin(), solidPairs.end(), p)) continue;
+    Report r{p, p.a, p.b, {}, {}};
+    r.forA.collider = p.b;
+    r.forA.rigidbody = p.b->attachedRigidbody();
+    r.forB.collider = p.a;
+    r.forB.rigidbody = p.a->attachedRigidbody();
+    Vec3 va = velocityOf(p.a), vb = velocityOf(p.b);
+    r.forA.relativeVelocity = vb - va;
+    r.forB.relativeVelocity = va - vb;
+    for (std::size_t q = k; q < contacts.size() && contacts[q].pair == p; ++q) {
+      const btPersistentManifold* m = contacts[q].manifold;
+      for (int c = 0; c < m->getNumContacts(); ++c) {
+        const btManifoldPoint& pt = m->getContactPoint(c);
+        // Bullet's normal points from body 1 towards body 0.
+        Vec3 towards0 = fromBt(pt.m_normalWorldOnB);
+        Vec3 towardsA = contacts[q].aIsBody0 ? towards0 : -towards0;
+        Vec3 point = fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        r.forA.contacts.push_back({point, towardsA, pt.getDistance(), p.a, p.b});
+        r.forB.contacts.push_back({point, -towardsA, pt.getDistance(), p.b, p.a});
+        r.forA.impulse += towardsA * pt.getAppliedImpulse();
+        r.forB.impulse -= towardsA * pt.getAppliedImpulse();
+      }
+    }
+    reports.push_back(std::move(r));
+  }
+  solidPairs = std::move(current);
+
+  for (Report& r : reports) {
+    if (r.a && r.b) forEachListener(*r.a, [&](SceneObject& o) { deliverCollision(o, r.forA); });
+    if (r.a && r.b) forEachListener(*r.b, [&](SceneObject& o) { deliverCollision(o, r.forB); });
+  }
+
+  auto moves = std::move(controllerContacts);
+  controllerContacts.clear();
+  std::stable_sort(moves.begin(), moves.end(), [](const ControllerContact& x, const ControllerContact& y) {
+    ObjectId cx = x.controller ? x.controller->id() : 0, cy = y.controller ? y.controller->id() : 0;
+    ObjectId ox = x.other ? x.other->id() : 0, oy = y.other ? y.other->id() : 0;
+    return cx != cy ? cx < cy : ox < oy;
+  });
+  for (const ControllerContact& m : moves) {
+    if (!m.controller || !m.other) continue;
+    Collision c;
+    c.collider = m.other.get();
+    c.rigidbody = m.other->attachedRigidbody();
+    c.relativeVelocity = (c.rigidbody ? c.rigidbody->velocity() : Vec3{}) - m.controller->velocity();
+    c.contacts.push_back({m.hit.point, m.hit.normal, 0.0f, m.controller.get(), m.other.get()});
+    deliverCollision(m.controller->gameObject(), c);
+  }
+}
+
+void PhysicsWorld::Impl::leaveAllPairsOf(const Collider& c) {
+  std::vector<Pair> ended;
+  std::erase_if(triggerPairs, [&](const Pair& p) {
+    if (p.a != &c && p.b != &c) return false;
+    ended.push_back(p);
+    return true;
+  });
+  std::erase_if(solidPairs, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> refs;
+  for (const Pair& p : ended) refs.emplace_back(p.a, p.b);
+  for (auto& [a, b] : refs) deliverTriggerPair(hook::kTriggerLeave, a, b);
+}
+
+// PhysicsWorld.
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& [c, cs] : impl_->colliders) const_cast<Collider*>(c)->state_ = nullptr;
+  for (auto& [b, bs] : impl_->bodies) const_cast<Rigidbody*>(b)->state_ = nullptr;
+  for (auto& [j, js] : impl_->joints) const_cast<CharacterJoint*>(j)->state_ = nullptr;
+}
+
+Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->gravity); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+  impl_->gravity = toBt(g);
+  impl_->world.setGravity(impl_->gravity);
+  for (auto& [b, bs] : impl_->bodies)
+    if (bs->rb) {
+      bs->rb->setGravity(b->useGravity() ? impl_->gravity : btVector3(0, 0, 0));
+      bs->rb->activate();
+    }
+}
+
+void PhysicsWorld::physicsStep(float stepSeconds) {
+  if (stepSeconds <= 0) return;
+  // Follow transforms.
+  impl_->followTransforms(stepSeconds);
+  // Simulate.
+  impl_->world.stepSimulation(stepSeconds, 0);
+  // Hand dynamic poses back.
+  impl_->writeBack();
+  // Report.
+  impl_->reportTriggers();
+  impl_->reportCollisions();
+}
+
+void PhysicsWorld::syncTransforms() {
+  float step = world_.time().fixedDeltaTime;
+  impl_->followTransforms(step > 0 ? step : 0.02f);
+  for (auto& [c, cs] : impl_->colliders)
+    if (cs->object) impl_->world.updateSingleAabb(cs->object.get());
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+
+std::size_t PhysicsWorld::dynamicBodyCount() const {
+  std::size_t n = 0;
+  for (auto& [b, bs] : impl_->bodies)
+    if (!b->isKinematic()) ++n;
+  return n;
+}
+
+std::size_t PhysicsWorld::touchingTriggerPairCount() const { return impl_->triggerPairs.size(); }
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (impl_->stateOf(c)) return;
+  auto owned = std::make_unique<ColliderState>();
+  ColliderState& cs = *owned;
+  cs.collider = &c;
+  cs.isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+  impl_->buildShape(cs);
+  impl_->colliders.emplace(&c, std::move(owned));
+  c.state_ = &cs;
+  impl_->attach(cs);
+  // Queries right after must already see it.
+  impl_->ensureFresh();
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  ColliderState* cs = impl_->stateOf(c);
+  if (!cs) return;
+  impl_->detach(*cs);
+  c.state_ = nullptr;
+  auto owned = std::move(impl_->colliders.find(&c)->second);
+  impl_->colliders.erase(&c);
+  impl_->ensureFresh();
+  owned.reset();
+  impl_->leaveAllPairsOf(c);
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+  ColliderState* cs = impl_->stateOf(c);
+  if (!cs) return;
+  bool wasTrigger = cs->object && (cs->object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  bool merged = cs->merged();
+  impl_->detach(*cs);
+  impl_->ensureFresh();
+  impl_->buildShape(*cs);
+  impl_->attach(*cs);
+  impl_->ensureFresh();
+  // A trigger turned solid stops touching the other triggers it was in.
+  bool isTriggerNow = c.isTrigger();
+  if ((wasTrigger && !isTriggerNow) || (merged && isTriggerNow)) impl_->leaveAllPairsOf(c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+  if (impl_->bodies.count(&b)) return;
+  auto owned = std::make_unique<BodyState>();
+  BodyState& bs = *owned;
+  bs.body = &b;
+  bs.depth = depthOf(b.transform());
+  impl_->bodies.emplace(&b, std::move(owned));
+  b.state_ = &bs;
+  impl_->writeOrderDirty = true;
+  // Colliders below that now belong to this body move over to it.
+  for (Collider* c : b.gameObject().getComponentsInChildren<Collider>(true)) {
+    ColliderState* cs = impl_->stateOf(*c);
+    if (!cs || cs->isController || impl_->nearestBody(*c) != &bs) continue;
+    impl_->detach(*cs);
+    impl_->attach(*cs);
+  }
+  impl_->markDirty(bs);
+  impl_->jointsDirty = true;
+  impl_->ensureFresh();
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+  auto it = impl_->bodies.find(&b);
+  if (it == impl_->bodies.end()) return;
+  BodyState& bs = *it->second;
+  impl_->removeBodyFromWorld(bs);
+  std::vector<ColliderState*> moving;
+  for (auto& [c, cs] : impl_->colliders)
+    if (cs->body == &bs) moving.push_back(cs.get());
+  for (ColliderState* cs : moving) impl_->detach(*cs);
+  std::erase(impl_->dirtyBodies, &bs);
+  for (auto& [j, js] : impl_->joints)
+    if (js->a == &bs || js->b == &bs) {
+      js->a = js->b = nullptr;
+      js->dirty = true;
+      impl_->jointsDirty = true;
+    }
+  auto owned = std::move(it->second);
+  impl_->bodies.erase(it);
+  b.state_ = nullptr;
+  impl_->writeOrderDirty = true;
+  // Its colliders fall back to the next body up, or become static.
+  for (ColliderState* cs : moving) impl_->attach(*cs);
+  impl_->ensureFresh();
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+  auto it = impl_->bodies.find(&b);
+  if (it == impl_->bodies.end()) return;
+  BodyState& bs = *it->second;
+  if (bs.dirty || !bs.inWorld) {
+    impl_->ensureFresh();
+    return;
+  }
+  // Flags take effect at once: an impulse right after turning a ragdoll
+  // bone dynamic must move it.
+  impl_->world.removeRigidBody(bs.rb.get());
+  impl_->applyBodyFlags(bs);
+  impl_->world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::addJoint(CharacterJoint& j) {
+  if (impl_->joints.count(&j)) return;
+  auto owned = std::make_unique<JointState>();
+  owned->joint = &j;
+  j.state_ = owned.get();
+  impl_->joints.emplace(&j, std::move(owned));
+  impl_->jointsDirty = true;
+  impl_->ensureFresh();
+}
+
+void PhysicsWorld::removeJoint(CharacterJoint& j) {
+  auto it = impl_->joints.find(&j);
+  if (it == impl_->joints.end()) return;
+  impl_->dropJoint(*it->second);
+  impl_->joints.erase(it);
+  j.state_ = nullptr;
+}
+
+}  // namespace gs

@@ -1,0 +1,187 @@
+// [Physics][Triggers] Enter, stay and leave reports: who hears them, when,
+// in which order, and what happens when a collider goes away while inside.
+#include <gtest/gtest.h>
+
+#include "contact_log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace gs::test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class Triggers : public ::testing::Test {
+ protected:
+  void SetUp() override { contactJournal().clear(); }
+
+  // A box trigger volume at the origin, 2 m wide, with no rigid body.
+  SceneObject& makeZone(const char* name = "Zone") {
+    SceneObject& zone = world.create(name);
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({2, 2, 2});
+    box.setIsTrigger(true);
+    zone.addComponent<ContactLog>().label = "zone";
+    return zone;
+  }
+
+  // A kinematic sphere (the usual way a scripted thing enters a trigger).
+  SceneObject& makeMover(Vec3 at, const char* name = "Mover") {
+    SceneObject& mover = world.create(name);
+    mover.transform().setPosition(at);
+    mover.addComponent<SphereCollider>().setRadius(0.25f);
+    mover.addComponent<Rigidbody>().setIsKinematic(true);
+    mover.addComponent<ContactLog>().label = "mover";
+    return mover;
+  }
+
+  void physicsStep() { world.step(0.02f); }
+
+  World world{ProjectSettings::project()};
+};
+
+TEST_F(Triggers, ShouldReportEnterStayEachStepAndLeaveToBothObjects) {
+  makeZone();
+  SceneObject& mover = makeMover({5, 0, 0});
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+
+  mover.transform().setPosition({0.5f, 0, 0});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Mover", "mover:enter:Zone"}));
+  physicsStep();
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:stay:Mover", "mover:stay:Zone", "zone:stay:Mover", "mover:stay:Zone"}));
+
+  mover.transform().setPosition({5, 0, 0});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:leave:Mover", "mover:leave:Zone"}));
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+}
+
+TEST_F(Triggers, ShouldReportOncePerPhysicsStepWhateverTheFrameLength) {
+  makeZone();
+  makeMover({0, 0, 0});
+  // One frame of 0.1 s holds five physics steps: one enter and four stays per side.
+  world.step(0.1f);
+  Journal j = takeContacts();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "zone:enter:Mover"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "zone:stay:Mover"), 4);
+  // A frame shorter than a step runs none: nothing is reported.
+  world.step(0.005f);
+  EXPECT_TRUE(takeContacts().empty());
+}
+
+TEST_F(Triggers, ShouldTellTheRigidBodysObjectAboutItsChildColliders) {
+  makeZone();
+  SceneObject& body = world.create("Body");
+  body.transform().setPosition({0, 0, 0});
+  body.addComponent<Rigidbody>().setIsKinematic(true);
+  body.addComponent<ContactLog>().label = "body";
+  SceneObject& hand = world.create("Hand", &body.transform());
+  hand.transform().setLocalPosition({0.5f, 0, 0});
+  hand.addComponent<SphereCollider>().setRadius(0.2f);
+  hand.addComponent<ContactLog>().label = "hand";
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Hand", "hand:enter:Zone", "body:enter:Zone"}));
+  EXPECT_EQ(hand.getComponent<SphereCollider>()->attachedRigidbody(), body.getComponent<Rigidbody>());
+}
+
+TEST_F(Triggers, ShouldNotReportStaticGeometryInsideATrigger) {
+  makeZone();
+  SceneObject& wall = world.create("Wall");
+  wall.addComponent<BoxCollider>().setSize({1, 4, 1});
+  wall.addComponent<ContactLog>().label = "wall";
+  physicsStep();
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+}
+
+TEST_F(Triggers, ShouldReportLeaveAtOnceWhenAColliderIsDisabledOrDestroyedInside) {
+  makeZone();
+  SceneObject& mover = makeMover({0, 0, 0});
+  physicsStep();
+  takeContacts();
+
+  // Disabling the collider inside: both sides hear it leave right away.
+  mover.getComponent<SphereCollider>()->setEnabled(false);
+  EXPECT_EQ(takeContacts(), (Journal{"zone:leave:Mover", "mover:leave:Zone"}));
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+
+  // Enabled again inside: a fresh enter at the next step.
+  mover.getComponent<SphereCollider>()->setEnabled(true);
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Mover", "mover:enter:Zone"}));
+
+  // Destroyed inside: the zone hears the leave; the dying object does not.
+  world.destroy(&mover);
+  world.step(0.001f);
+  EXPECT_EQ(takeContacts(), (Journal{"zone:leave:Mover"}));
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+}
+
+TEST_F(Triggers, ShouldReportLeaveWhenTheTriggerItselfIsDeactivated) {
+  SceneObject& zone = makeZone();
+  makeMover({0, 0, 0});
+  physicsStep();
+  takeContacts();
+  zone.setActive(false);
+  // The zone's own log went down with it; the mover still hears the leave.
+  EXPECT_EQ(takeContacts(), (Journal{"mover:leave:Zone"}));
+}
+
+TEST_F(Triggers, ShouldFollowTheLayerCollisionMatrix) {
+  ProjectSettings settings = ProjectSettings::project();
+  int aggravator = settings.layerNamed("Visual Aggravator");
+  ASSERT_GE(aggravator, 0);
+  World local{settings};
+  SceneObject& zone = local.create("Zone");
+  zone.addComponent<BoxCollider>().setIsTrigger(true);
+  zone.addComponent<ContactLog>().label = "zone";
+  SceneObject& mover = local.create("Mover");
+  mover.addComponent<SphereCollider>().setRadius(0.2f);
+  mover.addComponent<Rigidbody>().setIsKinematic(true);
+
+  // The project keeps "Visual Aggravator" away from "Default".
+  mover.setLayer(aggravator);
+  local.step(0.02f);
+  EXPECT_TRUE(takeContacts().empty());
+
+  mover.setLayer(0);
+  local.step(0.02f);
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Mover"}));
+}
+
+TEST_F(Triggers, ShouldDeliverPairsInTheOrderOfTheirColliders) {
+  // Three movers inside one zone: reports follow creation order, whatever
+  // the memory layout or the order Bullet finds the pairs in.
+  makeZone();
+  makeMover({0.6f, 0, 0}, "C");
+  makeMover({-0.6f, 0, 0}, "A");
+  makeMover({0, 0.6f, 0}, "B");
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:C", "mover:enter:Zone", "zone:enter:A", "mover:enter:Zone",
+                                     "zone:enter:B", "mover:enter:Zone"}));
+}
+
+TEST_F(Triggers, ShouldSeeATriggerThatGrowsAtRunTime) {
+  // A sound sphere that swells until it reaches a listener.
+  SceneObject& sound = world.create("Sound");
+  auto& sphere = sound.addComponent<SphereCollider>();
+  sphere.setIsTrigger(true);
+  sphere.setRadius(0.0f);
+  makeMover({3, 0, 0});
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+  sphere.setRadius(3.0f);
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"mover:enter:Sound"}));
+}
+
+}  // namespace
+}  // namespace gs::test
