@@ -1,0 +1,37 @@
+// Safe storage of one record file (the progress file, the reward timers).
+//
+// A write never truncates the file in place: the new bytes go to a file
+// beside it, are flushed to disk and renamed over the old one, and the
+// previous good file is kept as path + ".bak". A read that finds the file
+// unreadable moves it aside (never deletes it, with a log line), then tries
+// the backup; a good backup is put back in place at once so that the next
+// write keeps it as the backup in turn. Only when neither can be read does
+// the caller start afresh.
+// Depends on engine/core/paths.h and engine/core/log.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace gs {
+
+std::string backupPathOf(const std::string& path);
+
+// Puts `bytes` in place of the file at `path`. False (with a log line naming
+// the file and the cause) when the old file had to stay as it was.
+bool writeRecordFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+enum class RecordFileSource {
+  None,    // neither the file nor its backup could be read (or neither exists)
+  File,    // the file itself was read
+  Backup,  // the file was missing or unreadable; its backup was read and restored
+};
+
+// Offers the bytes of the file, then of its backup, to `accept`, which takes
+// them and returns "" or says why it cannot.
+using RecordAcceptor = std::function<std::string(std::span<const std::uint8_t> bytes)>;
+RecordFileSource readRecordFile(const std::string& path, const RecordAcceptor& accept);
+
+}  // namespace gs

@@ -1,0 +1,120 @@
+// Record files as JSON for the save command.
+#include "game/progress/save_show.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/core/paths.h"
+#include "engine/serial/nrbf_reader.h"
+#include "game/progress/game_data_record.h"
+#include "game/rewards/reward_clock.h"
+#include "game/rewards/reward_records.h"
+
+namespace gs {
+
+using namespace serial;
+using OrderedJson = nlohmann::ordered_json;
+
+namespace {
+
+const RecordSchema* schemaForRoot(std::string_view className) {
+  for (const RecordSchema* schema :
+       {&gameDataSchema(), &saveRewardActiveSchema(), &saveDateTimeSchema(), &saveDailySchema()})
+    if (schema->rootClass == className) return schema;
+  return nullptr;
+}
+
+std::string_view kindName(DateTimeKind kind) {
+  switch (kind) {
+    case DateTimeKind::Utc: return "Utc";
+    case DateTimeKind::Local: return "Local";
+    case DateTimeKind::LocalAmbiguousDst: return "LocalAmbiguousDst";
+    case DateTimeKind::Unspecified: break;
+  }
+  return "Unspecified";
+}
+
+// The shortest text that reads back as the same float, so 0.1 shows as 0.1.
+OrderedJson floatJson(float value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  if (ec != std::errc()) return static_cast<double>(value);
+  return OrderedJson::parse(std::string_view(text, end - text), nullptr, false);
+}
+
+// The reader has refused cycles and bounded the nesting, so this recursion ends.
+class JsonWriter {
+ public:
+  explicit JsonWriter(const Graph& graph) : graph_(graph) {}
+
+  OrderedJson node(Reference ref) const {
+    if (!ref) return nullptr;
+    if (const auto* object = graph_.get<ClassObject>(ref)) {
+      OrderedJson out = OrderedJson::object();
+      for (const Member& member : object->members) out[member.name] = value(member.value);
+      return out;
+    }
+    if (const auto* array = graph_.get<BoolArray>(ref)) {
+      OrderedJson out = OrderedJson::array();
+      for (bool b : array->values) out.push_back(b);
+      return out;
+    }
+    if (const auto* array = graph_.get<Int32Array>(ref)) return OrderedJson(array->values);
+    if (const auto* array = graph_.get<ObjectArray>(ref)) {
+      OrderedJson out = OrderedJson::array();
+      for (Reference element : array->elements) out.push_back(node(element));
+      return out;
+    }
+    if (const auto* text = graph_.get<Text>(ref)) return text->value;
+    return nullptr;
+  }
+
+ private:
+  OrderedJson value(const Value& v) const {
+    return std::visit(
+        [this](const auto& held) -> OrderedJson {
+          using T = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<T, Reference>) return node(held);
+          else if constexpr (std::is_same_v<T, float>) return floatJson(held);
+          else if constexpr (std::is_same_v<T, DateTime>)
+            return OrderedJson{{"text", isoText(held)}, {"kind", kindName(held.kind)}, {"ticks", held.ticks}};
+          else return held;
+        },
+        v);
+  }
+
+  const Graph& graph_;
+};
+
+}  // namespace
+
+Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes) {
+  Result<Graph> any = readAnyNrbf(bytes);
+  if (!any) return Error{"not a readable record file: " + any.error().text(), {}};
+  const ClassObject* root = any.value().rootObject();
+  if (!root) return Error{"the file's first object is not a class record", {}};
+  const RecordSchema* schema = schemaForRoot(root->className);
+  if (!schema) return Error{"not one of Grave Shift's record files (it holds a " + root->className + ")", {}};
+  Result<Graph> graph = readNrbf(bytes, *schema);
+  if (!graph) return Error{"a damaged " + schema->rootClass + " record: " + graph.error().text(), {}};
+  return JsonWriter(graph.value()).node(graph.value().root);
+}
+
+int runSaveShow(const std::string& file) {
+  std::optional<std::string> bytes = fileExists(file) ? readFile(file) : std::nullopt;
+  if (!bytes) {
+    std::fprintf(stderr, "graveshift: save show: %s: no such file, or it cannot be read\n", file.c_str());
+    return 1;
+  }
+  auto json = recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+  if (!json) {
+    std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), json.error().text().c_str());
+    return 1;
+  }
+  std::string text = json.value().dump(2, ' ', false, OrderedJson::error_handler_t::replace);
+  std::fprintf(stdout, "%s\n", text.c_str());
+  return 0;
+}
+
+}  // namespace gs

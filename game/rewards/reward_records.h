@@ -1,0 +1,62 @@
+// The three reward-timer records and their files "/" + name + ".dat" in the
+// data folder: SaveRewardActive (timePass, index), SaveDateTime (time, index)
+// and SaveDaily (time, dia), each one MS-NRBF class record under the game's
+// record library, class names without a namespace. Reads reject anything
+// else; writes go through the safe record-file path (game/progress/record_file.h).
+// Depends on engine/serial and game/progress/record_library.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/serial/class_layout.h"
+#include "engine/serial/record_graph.h"
+#include "engine/serial/result.h"
+
+namespace gs {
+
+struct SaveRewardActive {
+  int timePass = 0;
+  int index = 0;
+};
+
+struct SaveDateTime {
+  serial::DateTime time;
+  int index = 0;
+};
+
+struct SaveDaily {
+  serial::DateTime time;
+  int dia = 0;
+};
+
+const serial::ClassLayout& saveRewardActiveLayout();
+const serial::ClassLayout& saveDateTimeLayout();
+const serial::ClassLayout& saveDailyLayout();
+const serial::RecordSchema& saveRewardActiveSchema();
+const serial::RecordSchema& saveDateTimeSchema();
+const serial::RecordSchema& saveDailySchema();
+
+serial::Result<std::vector<std::uint8_t>> writeRecord(const SaveRewardActive& record);
+serial::Result<std::vector<std::uint8_t>> writeRecord(const SaveDateTime& record);
+serial::Result<std::vector<std::uint8_t>> writeRecord(const SaveDaily& record);
+serial::Result<SaveRewardActive> readSaveRewardActive(std::span<const std::uint8_t> bytes);
+serial::Result<SaveDateTime> readSaveDateTime(std::span<const std::uint8_t> bytes);
+serial::Result<SaveDaily> readSaveDaily(std::span<const std::uint8_t> bytes);
+
+// persistentDataPath() + "/" + name + ".dat".
+std::string rewardFilePath(const std::string& name);
+
+// Reads the timer file `name` into `record`; false when neither it nor its
+// backup can be read (or there is none), leaving `record` untouched.
+bool loadRewardFile(const std::string& name, SaveRewardActive& record);
+bool loadRewardFile(const std::string& name, SaveDateTime& record);
+bool loadRewardFile(const std::string& name, SaveDaily& record);
+// Writes the timer file safely; false (with a log line) when it stayed as it was.
+bool saveRewardFile(const std::string& name, const SaveRewardActive& record);
+bool saveRewardFile(const std::string& name, const SaveDateTime& record);
+bool saveRewardFile(const std::string& name, const SaveDaily& record);
+
+}  // namespace gs

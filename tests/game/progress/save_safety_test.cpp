@@ -1,0 +1,191 @@
+// [Progress][SaveFile] The progress file survives what can go wrong: a save
+// interrupted at any write step, a damaged or foreign file, a damaged backup.
+// An unreadable file is moved aside, never deleted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/paths.h"
+#include "game/progress/game_data_record.h"
+#include "game/progress/record_file.h"
+#include "progress_fixture.h"
+
+namespace gs::test {
+namespace {
+
+using SaveSafetyTest = ProgressTest;
+
+int coinsIn(const std::string& path) {
+  serial::Result<GameData> record = GameDataRecord::read(bytesOf(path));
+  return record.ok() ? record.value().getCoins() : -1;
+}
+
+// Steps of one safe write: create the file beside, write, flush, keep the
+// backup, rename over the old one.
+constexpr int kWriteSteps = 5;
+
+TEST_F(SaveSafetyTest, ASaveInterruptedAtAnyStepLeavesTheOldProgressLoadable) {
+  for (int failing = 1; failing <= kWriteSteps; ++failing) {
+    SCOPED_TRACE("failing step " + std::to_string(failing));
+    GameController::instance.reset();
+    std::filesystem::remove_all(dir);
+    setDataDir(dir);
+    GameController& gc = addController();
+    gc.coinMoney = 100;
+    gc.Save();
+    clearLog();
+
+    gc.coinMoney = 200;
+    failWriteStepForTesting(failing);
+    gc.Save();
+    failWriteStepForTesting(0);
+    EXPECT_TRUE(logged("was not saved")) << "the failure is reported";
+    EXPECT_FALSE(fileExists(savePath() + ".tmp")) << "no half-written file is left behind";
+
+    GameController::instance.reset();
+    GameController& restarted = addController("Restarted");
+    EXPECT_EQ(restarted.coinMoney, 100);
+    EXPECT_FALSE(logged("cannot be read"));
+
+    // The next save goes through.
+    restarted.coinMoney = 300;
+    restarted.Save();
+    EXPECT_EQ(coinsIn(savePath()), 300);
+    EXPECT_EQ(coinsIn(backupPathOf(savePath())), 100);
+  }
+}
+
+TEST_F(SaveSafetyTest, AHalfWrittenFileBesideTheSaveIsIgnored) {
+  GameController& gc = addController();
+  gc.coinMoney = 150;
+  gc.Save();
+  // As a crash between writing and renaming would leave it.
+  const auto good = bytesOf(savePath());
+  writeBytes(savePath() + ".tmp", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2));
+  GameController::instance.reset();
+  EXPECT_EQ(addController("Restarted").coinMoney, 150);
+}
+
+struct DamagedFile {
+  const char* name;
+  std::vector<std::uint8_t> (*make)(const std::vector<std::uint8_t>& good);
+};
+
+const DamagedFile kDamagedFiles[] = {
+    {"empty", [](const std::vector<std::uint8_t>&) { return std::vector<std::uint8_t>{}; }},
+    {"garbage", [](const std::vector<std::uint8_t>&) {
+       std::vector<std::uint8_t> bytes;
+       for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+       return bytes;
+     }},
+    {"text", [](const std::vector<std::uint8_t>&) {
+       std::string text = "{\"coins\": 1000000}";
+       return std::vector<std::uint8_t>(text.begin(), text.end());
+     }},
+    {"cut in half", [](const std::vector<std::uint8_t>& good) {
+       return std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2);
+     }},
+    {"last byte missing", [](const std::vector<std::uint8_t>& good) {
+       return std::vector<std::uint8_t>(good.begin(), good.end() - 1);
+     }},
+    {"a byte flipped in a member name", [](const std::vector<std::uint8_t>& good) {
+       std::vector<std::uint8_t> bytes = good;
+       std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+       bytes[text.find("primaryWeapon")] ^= 0x20;
+       return bytes;
+     }},
+};
+
+TEST_F(SaveSafetyTest, AnUnreadableFileWithNoBackupIsKeptAsideAndTheGameStartsAfresh) {
+  GameController& gc = addController();
+  gc.coinMoney = 900;
+  gc.Save();
+  const auto good = bytesOf(savePath());
+  for (const DamagedFile& damage : kDamagedFiles) {
+    SCOPED_TRACE(damage.name);
+    for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);
+    const auto damaged = damage.make(good);
+    writeBytes(savePath(), damaged);
+    clearLog();
+
+    GameController::instance.reset();
+    GameController& restarted = addController("Restarted");
+    EXPECT_EQ(restarted.coinMoney, 0) << "a first start";
+    EXPECT_EQ(coinsIn(savePath()), 0) << "and a fresh, valid file";
+    std::vector<std::string> aside = filesStartingWith("GameData.dat.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(bytesOf(aside[0]), damaged) << "the unreadable file is kept unchanged";
+    EXPECT_TRUE(logged("SAVE: the file " + savePath() + " cannot be read"));
+    EXPECT_TRUE(logged("kept it as " + aside[0]));
+  }
+}
+
+TEST_F(SaveSafetyTest, AnUnreadableFileFallsBackToTheBackupAndPutsItBack) {
+  GameController& gc = addController();
+  gc.coinMoney = 100;
+  gc.Save();
+  gc.coinMoney = 200;
+  gc.Save();
+  ASSERT_EQ(coinsIn(backupPathOf(savePath())), 100);
+  writeText(savePath(), "not a save");
+
+  GameController::instance.reset();
+  GameController& restarted = addController("Restarted");
+  EXPECT_EQ(restarted.coinMoney, 100) << "the previous good progress, not a first start";
+  EXPECT_EQ(coinsIn(savePath()), 100) << "the backup is back in place";
+  EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
+  EXPECT_TRUE(logged("SAVE: restored " + savePath() + " from its backup"));
+
+  // The restored file is itself kept as the backup by the next save.
+  restarted.coinMoney = 250;
+  restarted.Save();
+  EXPECT_EQ(coinsIn(backupPathOf(savePath())), 100);
+  EXPECT_EQ(coinsIn(savePath()), 250);
+}
+
+TEST_F(SaveSafetyTest, AMissingFileWithAGoodBackupIsRestoredRatherThanStartedAfresh) {
+  GameController& gc = addController();
+  gc.coinMoney = 100;
+  gc.Save();
+  gc.coinMoney = 200;
+  gc.Save();
+  std::filesystem::remove(savePath());
+  GameController::instance.reset();
+  EXPECT_EQ(addController("Restarted").coinMoney, 100);
+  EXPECT_EQ(coinsIn(savePath()), 100);
+}
+
+TEST_F(SaveSafetyTest, WhenTheBackupIsUnreadableTooBothAreKeptAsideAndTheGameStartsAfresh) {
+  GameController& gc = addController();
+  gc.coinMoney = 100;
+  gc.Save();
+  gc.Save();
+  writeText(savePath(), "damaged");
+  writeText(backupPathOf(savePath()), "damaged too");
+  GameController::instance.reset();
+  EXPECT_EQ(addController("Restarted").coinMoney, 0);
+  EXPECT_EQ(coinsIn(savePath()), 0);
+  EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
+  EXPECT_EQ(filesStartingWith("GameData.dat.bak.damaged-").size(), 1u);
+  EXPECT_TRUE(logged("SAVE: the backup " + backupPathOf(savePath()) + " cannot be read"));
+}
+
+TEST_F(SaveSafetyTest, AFileOfAnotherRecordOrLibraryIsNotTakenForProgress) {
+  GameController& gc = addController();
+  gc.coinMoney = 100;
+  gc.Save();
+  auto bytes = bytesOf(savePath());
+  std::string text(bytes.begin(), bytes.end());
+  // Same length, another code library: not ours.
+  const auto at = text.find("Assembly-CSharp");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 15, "Assembly-Foreig");
+  for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);
+  writeText(savePath(), text);
+  GameController::instance.reset();
+  EXPECT_EQ(addController("Restarted").coinMoney, 0);
+  EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
+}
+
+}  // namespace
+}  // namespace gs::test
