@@ -42,7 +42,6 @@ void SoundPlayer::play() {
   playing_ = true;
   paused_ = false;
   seeked_ = false;
-  justStarted_ = true;
   ++restarts_;
 }
 
@@ -50,7 +49,6 @@ void SoundPlayer::stop() {
   playing_ = false;
   paused_ = false;
   seeked_ = false;
-  justStarted_ = false;
   position_ = 0;
 }
 
@@ -87,10 +85,6 @@ void SoundPlayer::onDisabled() {
 
 void SoundPlayer::advance(float realSeconds, bool listenerPaused) {
   if (!playing_ || paused_ || (listenerPaused && !ignoreListenerPause)) return;
-  if (justStarted_) {
-    justStarted_ = false;
-    return;
-  }
   const double length = clip_ ? clip_->length() : 0.0;
   position_ += static_cast<double>(realSeconds) * std::clamp(pitch, 0.05f, 4.0f);
   if (position_ < length) return;

@@ -1,7 +1,10 @@
 // SoundPlayer: plays one clip from its object's position, into a mixer
 // group. The play position and playing flag are kept on the main thread and
-// advance with real (unscaled) time, the same with the SDL and the null
-// device; the audio thread only renders what the audio system publishes.
+// advance with real (unscaled) time at the end of every frame, the frame a
+// sound starts in included (it is heard from that frame's end on, so by the
+// next update about a frame of it has played). The same with the SDL and
+// the null device; the audio thread only renders what the audio system
+// publishes.
 //
 // Scene data: "clip" ("family/sound"), "volume" [0..1], "spatialBlend"
 // [0 = 2D .. 1 = positional], "pitch" [0.05..4], "loop", "mute",
@@ -72,7 +75,6 @@ class SoundPlayer : public Component {
   bool playing_ = false;
   bool paused_ = false;
   bool seeked_ = false;        // setTime since the last play
-  bool justStarted_ = false;   // started this frame: no time has passed yet
   std::uint32_t restarts_ = 0; // changes whenever the audio thread must jump
   bool registered_ = false;
 };

@@ -16,10 +16,10 @@ TEST_F(SoundPlayers, ShouldAdvanceInRealTimeAndEndAfterTheClipEvenWhenTheGameIsP
   SoundPlayer& p = player("p", toneClip(440, 0.5f));
   world.setTimeScale(0);
   p.play();
-  frames(1);  // the frame it started in: no time has passed yet
+  frames(1);  // heard from the end of the frame it started in
   EXPECT_TRUE(p.isPlaying());
-  EXPECT_FLOAT_EQ(p.time(), 0.0f);
-  frames(29);
+  EXPECT_NEAR(p.time(), 1.0f / 60.0f, 1e-6f);
+  frames(28);
   EXPECT_TRUE(p.isPlaying());
   EXPECT_NEAR(p.time(), 29.0f / 60.0f, 1e-4f);
   frames(1);
@@ -31,7 +31,7 @@ TEST_F(SoundPlayers, ShouldWrapALoopAndHoldWhilePaused) {
   SoundPlayer& p = player("p", toneClip(440, 0.5f));
   p.loop = true;
   p.play();
-  frames(46);  // 45 frames of play: 0.75 s
+  frames(45);  // 0.75 s
   EXPECT_TRUE(p.isPlaying());
   EXPECT_NEAR(p.time(), 0.25f, 1e-4f);
   p.pause();
@@ -50,7 +50,7 @@ TEST_F(SoundPlayers, ShouldHoldOnListenerPauseUnlessTheyIgnoreIt) {
   free.ignoreListenerPause = true;
   held.play();
   free.play();
-  frames(7);
+  frames(6);
   AudioListener::setPaused(true);
   frames(30);
   EXPECT_TRUE(held.isPlaying()) << "a listener pause does not stop players";
@@ -65,7 +65,7 @@ TEST_F(SoundPlayers, ShouldStartWhereSeekedOtherwiseRestartFromTheTop) {
   SoundPlayer& p = player("p", toneClip(440, 1.0f));
   p.setTime(0.4f);
   p.play();
-  frames(7);
+  frames(6);
   EXPECT_NEAR(p.time(), 0.5f, 1e-4f);
   p.play();  // again, while playing: a gunshot re-triggered restarts
   EXPECT_EQ(p.time(), 0.0f);
