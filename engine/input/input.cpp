@@ -409,15 +409,21 @@ ControlView Input::controlView(std::string_view control) {
 // ---------------------------------------------------------------------------
 // The frame.
 
-void Input::draw() { impl_->sync(); }
-
-void Input::physicsStep(float) {
-  // What was applied up to now has been this step's to see; later steps see
-  // only what comes after.
-  for (ButtonState* b : impl_->allStates()) {
+void Input::Impl::markSeenBySteps() {
+  for (ButtonState* b : allStates()) {
     b->downsSeenByStep = b->downs;
     b->upsSeenByStep = b->ups;
   }
 }
+
+void Input::draw() {
+  impl_->sync();
+  // A press on the pause screen is not meant for the game behind it.
+  if (impl_->world.time().timeScale <= 0) impl_->markSeenBySteps();
+}
+
+// What was applied up to now has been this step's to see; later steps see
+// only what comes after.
+void Input::physicsStep(float) { impl_->markSeenBySteps(); }
 
 }  // namespace gs

@@ -19,7 +19,9 @@
 //
 // Physics steps. Read inside a physics step, `Down` and `Up` report what
 // happened since the previous physics step, so each press is seen by exactly
-// one step whether a frame runs zero, one or several of them.
+// one step whether a frame runs zero, one or several of them. Presses made
+// while game time stands still (time scale 0, a pause screen) are not kept
+// for the steps after it resumes.
 //
 // Unknown names (a control, key or virtual button the mapping does not know)
 // read as released and zero, with one log line per name.

@@ -145,6 +145,7 @@ struct Input::Impl {
   void setTrigger(std::int64_t pad, int axis, float value, std::vector<RawInput>& follow);
   void computeSticks();
   void addGamepadLook();
+  void markSeenBySteps();
 
   std::vector<ButtonState*> targetsOf(const InputSource& s);
   std::vector<ButtonState*> allStates();

@@ -159,6 +159,20 @@ TEST_F(PhysicsStepEdges, APressAndReleaseBetweenStepsAreEachSeenOnce) {
   EXPECT_EQ(stepUps, 1);
 }
 
+TEST_F(PhysicsStepEdges, PressesWhileTimeStandsStillAreNotKeptForLaterSteps) {
+  world.setTimeScale(0);
+  feed(keyEvent(SDL_SCANCODE_F5, true));
+  world.step(0.05f);
+  EXPECT_EQ(frameDowns, 1) << "the pause screen sees the press";
+  feed(keyEvent(SDL_SCANCODE_F5, false));
+  world.step(0.05f);
+  world.setTimeScale(1);
+  world.step(0.05f);
+  ASSERT_GT(steps, 0);
+  EXPECT_EQ(stepDowns, 0);
+  EXPECT_EQ(stepUps, 0);
+}
+
 TEST_F(InputTest, LosingFocusLetsGoOfEverythingHeld) {
   feed(keyEvent(SDL_SCANCODE_SPACE, true));
   feed(keyEvent(SDL_SCANCODE_W, true));
