@@ -169,34 +169,6 @@ void ParticleSystem::frameUpdate() { simulate(world().time().deltaTime); }
 void ParticleSystem::simulate(float seconds) {
   if (seconds <= 0) return;
 
-  // Emission: bursts due in this slice of the cycle, then the steady rate.
-  if (playing_) {
-    if (emissionRate > 0) {
-      emitCarry_ += emissionRate * seconds;
-      int n = static_cast<int>(emitCarry_);
-      emitCarry_ -= static_cast<float>(n);
-      Emit(n);
-    }
-    float start = cycleTime_;
-    cycleTime_ += seconds;
-    float cycle = std::max(duration, 1e-3f);
-    while (true) {
-      float end = std::min(cycleTime_, cycle);
-      while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < end && bursts[nextBurst_].time >= start) {
-        Emit(bursts[nextBurst_].count);
-        ++nextBurst_;
-      }
-      if (cycleTime_ < cycle) break;
-      if (!looping) {
-        playing_ = false;
-        break;
-      }
-      cycleTime_ -= cycle;
-      start = 0;
-      nextBurst_ = 0;
-    }
-  }
-
   // Motion and ageing.
   Vec3 gravity = Vec3{0, -kGravity * gravityModifier, 0};
   if (simulationSpace == SimulationSpace::Local) gravity = transform().inverseTransformDirection(gravity);
@@ -236,6 +208,35 @@ void ParticleSystem::simulate(float seconds) {
       }
     }
     ++i;
+  }
+
+  // Emission after the motion: new particles start this frame at age 0.
+  // Bursts due in this slice of the cycle, then the steady rate.
+  if (playing_) {
+    if (emissionRate > 0) {
+      emitCarry_ += emissionRate * seconds;
+      int n = static_cast<int>(emitCarry_);
+      emitCarry_ -= static_cast<float>(n);
+      Emit(n);
+    }
+    float start = cycleTime_;
+    cycleTime_ += seconds;
+    float cycle = std::max(duration, 1e-3f);
+    while (true) {
+      float end = std::min(cycleTime_, cycle);
+      while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < end && bursts[nextBurst_].time >= start) {
+        Emit(bursts[nextBurst_].count);
+        ++nextBurst_;
+      }
+      if (cycleTime_ < cycle) break;
+      if (!looping) {
+        playing_ = false;
+        break;
+      }
+      cycleTime_ -= cycle;
+      start = 0;
+      nextBurst_ = 0;
+    }
   }
 
   // Reports, once per object hit this frame, after the particles have moved
