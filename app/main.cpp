@@ -10,6 +10,10 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/sdl_platform.h"
+#include "engine/ui/sdl_interface_input.h"
+#include "engine/ui/ui_system.h"
 
 #ifndef GS_VERSION
 #define GS_VERSION "0.0.0"
@@ -36,8 +40,28 @@ int runGame(const CommandLine& options) {
     scene = settings.buildList.front();
   }
 
-  std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>();
+  // The window; without a display the game says so and runs headless.
+  std::unique_ptr<Platform> platform;
+  if (!options.headless) {
+    std::string err;
+    if (auto window = SdlPlatform::create(WindowOptions{}, &err)) {
+      window->setEventSink([](const SDL_Event& e) {
+        routeWindowEventToInterface(e);
+        Input::current().handleEvent(e);
+      });
+      platform = std::move(window);
+    } else {
+      log("The game runs without a window: " + err);
+      Application::setHeadless(true);
+    }
+  }
+  if (!platform) platform = std::make_unique<HeadlessPlatform>();
   World world(std::move(settings));
+  // Touches that begin on the interface are the interface's, not the touch pad's.
+  Input::current().setTouchFilter([&world](Vec2 p) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    return ui && ui->isOverInterface(p);
+  });
   world.setTimeScale(1.0f);
   if (std::string err = world.loadSceneNow(scene); !err.empty()) {
     log("The game cannot start: " + err);
