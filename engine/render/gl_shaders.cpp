@@ -146,7 +146,7 @@ void main() {
         L = d / max(dist, 1e-4);
         float r = dist / u_lightParams[i].x;
         float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
-        attenuation = window * window / (1.0 + 25.0 * r * r);
+        attenuation = window * window / (1.0 + 9.0 * r * r);
         if (u_lightPosition[i].w < 0.5)
           attenuation *= smoothstep(u_lightParams[i].y, u_lightParams[i].z, dot(-L, u_lightDirection[i].xyz));
       }
