@@ -14,6 +14,7 @@
 #include "engine/render/sdl_platform.h"
 #include "engine/ui/sdl_interface_input.h"
 #include "engine/ui/ui_system.h"
+#include "game/progress/save_show.h"
 
 #ifndef GS_VERSION
 #define GS_VERSION "0.0.0"
@@ -105,10 +106,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   gs::setDataDir(options.dataDir.empty() ? gs::defaultDataDir() : options.dataDir);
-  if (!options.command.empty()) {
-    std::fprintf(stderr, "graveshift: the save command is not available in this build\n");
-    return 1;
-  }
+  // The parser accepts only "save show FILE".
+  if (!options.command.empty()) return gs::runSaveShow(options.command[2]);
   gs::setLogFile(gs::dataDir() + "/graveshift.log");
   return gs::runGame(options);
 }
