@@ -1,0 +1,28 @@
+// FirstAidKit: a pick-up of the keyboard-driven player set-up. It spins and
+// bobs in place; a hurt player touching its trigger is healed to 100 and the
+// kit is used up. At full health the kit stays.
+//
+// Depends on: core, physics/collider.h, player/health.h.
+#pragma once
+
+#include "engine/core/description.h"
+
+namespace gs {
+
+class FirstAidKit : public Component {
+  GS_COMPONENT(FirstAidKit, Component)
+
+ public:
+  static void describe(Describe<FirstAidKit>& d);
+
+  float posY = 1.0f;    // bobbing height, metres, and speed, metres per second [> 0]
+  float startY = 0.0f;  // the kit's height at start
+  bool Up = true;       // rising
+  bool Down = false;    // sinking
+
+  void onStart() override;
+  void physicsStep() override;
+  void triggerEnter(Collider& other) override;
+};
+
+}  // namespace gs
