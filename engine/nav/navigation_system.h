@@ -89,7 +89,7 @@ class NavigationSystem final : public WorldSystem {
   void resetAgentPath(NavMeshAgent& agent);
   bool warpAgent(NavMeshAgent& agent, Vec3 position);
   void setAgentVelocity(NavMeshAgent& agent, Vec3 v);
-  void placeAgentAt(NavMeshAgent& agent, Vec3 position);
+  float remainingDistance(const NavMeshAgent& agent) const;
   struct AgentView;
   const AgentView* view(const NavMeshAgent& agent) const;
 
