@@ -19,6 +19,17 @@ namespace gs {
 
 std::string backupPathOf(const std::string& path);
 
+// A record file longer than this is not read at all (ours are about a kilobyte).
+inline constexpr std::uintmax_t kMaxRecordFileBytes = 1 << 20;  // [Limit: bytes]
+
+// The bytes of a record file, or why there are none: missing, unreadable, a
+// folder, or too large to be one of ours.
+struct RecordFileBytes {
+  std::string bytes;
+  std::string error;  // "" when `bytes` holds the file
+};
+RecordFileBytes readRecordFileBytes(const std::string& path);
+
 // Puts `bytes` in place of the file at `path`. False (with a log line naming
 // the file and the cause) when the old file had to stay as it was.
 bool writeRecordFile(const std::string& path, std::span<const std::uint8_t> bytes);

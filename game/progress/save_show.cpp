@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/core/paths.h"
 #include "engine/serial/nrbf_reader.h"
 #include "game/progress/game_data_record.h"
+#include "game/progress/record_file.h"
 #include "game/rewards/reward_clock.h"
 #include "game/rewards/reward_records.h"
 
@@ -102,12 +102,12 @@ Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes) {
 }
 
 int runSaveShow(const std::string& file) {
-  std::optional<std::string> bytes = fileExists(file) ? readFile(file) : std::nullopt;
-  if (!bytes) {
-    std::fprintf(stderr, "graveshift: save show: %s: no such file, or it cannot be read\n", file.c_str());
+  const RecordFileBytes bytes = readRecordFileBytes(file);
+  if (!bytes.error.empty()) {
+    std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), bytes.error.c_str());
     return 1;
   }
-  auto json = recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+  auto json = recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()});
   if (!json) {
     std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), json.error().text().c_str());
     return 1;

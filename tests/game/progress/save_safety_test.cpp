@@ -170,6 +170,18 @@ TEST_F(SaveSafetyTest, WhenTheBackupIsUnreadableTooBothAreKeptAsideAndTheGameSta
   EXPECT_TRUE(logged("SAVE: the backup " + backupPathOf(savePath()) + " cannot be read"));
 }
 
+TEST_F(SaveSafetyTest, AnOverlongFileIsKeptAsideUnreadAndTheBackupTaken) {
+  GameController& gc = addController();
+  gc.coinMoney = 100;
+  gc.Save();
+  gc.Save();
+  std::filesystem::resize_file(savePath(), kMaxRecordFileBytes + 1);
+  GameController::instance.reset();
+  EXPECT_EQ(addController("Restarted").coinMoney, 100);
+  EXPECT_TRUE(logged("too long for a record file"));
+  EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
+}
+
 TEST_F(SaveSafetyTest, AFileOfAnotherRecordOrLibraryIsNotTakenForProgress) {
   GameController& gc = addController();
   gc.coinMoney = 100;

@@ -2,8 +2,11 @@
 // its refusal of damaged and foreign files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/progress/game_controller.h"
 #include "game/progress/game_data_record.h"
+#include "game/progress/record_file.h"
 #include "game/progress/save_show.h"
 #include "game/rewards/reward_records.h"
 #include "progress_fixture.h"
@@ -93,6 +96,9 @@ TEST_F(SaveShowTest, TheCommandReturnsOneForAMissingOrDamagedFileAndZeroForAGood
   writeText(dir + "/bad.dat", "garbage");
   EXPECT_EQ(runSaveShow(dir + "/bad.dat"), 1);
   EXPECT_EQ(runSaveShow(dir), 1) << "a folder is not a file";
+  // Far longer than any record: refused without being read.
+  std::filesystem::resize_file(savePath(), kMaxRecordFileBytes + 1);
+  EXPECT_EQ(runSaveShow(savePath()), 1);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The reward tests' shared set-up.
 #include "reward_fixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,11 +13,11 @@ namespace gs::test {
 namespace fs = std::filesystem;
 
 void RewardTest::SetUp() {
+  // Inside the folder the shared test main made (and removes at the end).
+  static const std::string root = dataDir();
   static int run = 0;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = (fs::temp_directory_path() / ("gs-rewards-" + std::to_string(::getpid())) /
-         (std::string(info->name()) + "-" + std::to_string(++run)))
-            .string();
+  dir = root + "/" + info->name() + "-" + std::to_string(++run);
   fs::remove_all(dir);
   setDataDir(dir);
   failWriteStepForTesting(0);
