@@ -15,7 +15,8 @@ namespace gs {
 namespace {
 
 constexpr GLuint kSceneTarget = 1, kTempTarget = 2, kFrameTarget = 3;
-constexpr std::uint64_t kEvictAfterFrames = 600;  // unused GPU copies go after ~10 s
+constexpr std::uint64_t kEvictAfterFrames = 600;
+constexpr int kUploadUnit = 7;  // texture unit no program samples  // unused GPU copies go after ~10 s
 
 float toLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
 
@@ -233,6 +234,9 @@ GLuint GlDevice::textureFor(const Texture* t, GLuint fallback) {
   g.lastUsed = frameNumber_;
   if (g.id && g.revision == t->revision()) return g.id;
   if (!g.id) glGenTextures(1, &g.id);
+  // Upload on a unit of its own, so the textures already bound for this
+  // draw stay where they are.
+  glActiveTexture(GL_TEXTURE0 + kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, g.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
   bool nearest = t->filter == TextureFilter::Nearest;

@@ -11,6 +11,7 @@
 #include "display.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -45,6 +46,18 @@ struct Pixels {
     int x = static_cast<int>(screen.x), y = height - 1 - static_cast<int>(screen.y);
     const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+};
+
+// A blood overlay as the player's camera carries it.
+class BloodOverlay final : public ImageEffect {
+  GS_COMPONENT(BloodOverlay, ImageEffect)
+ public:
+  std::shared_ptr<Material> material = std::make_shared<Material>(Shader::find("Hidden/BloodOverlay"));
+  int calls = 0;
+  void renderImage(const RenderTexture& source, const RenderTexture& destination) override {
+    ++calls;
+    Graphics::blit(source, destination, material.get());
   }
 };
 
@@ -205,5 +218,36 @@ TEST_F(RenderSmoke, ShouldDrawTheInterfaceOverTheViewAndWriteAPng) {
   std::filesystem::remove(path);
 }
 
+TEST_F(RenderSmoke, ShouldRedenTheViewThroughTheBloodOverlayAsTheAmountGrows) {
+  World world;
+  buildScene(world);
+  auto& blood = camera->gameObject().addComponent<BloodOverlay>();
+  blood.material->setTexture("_BloodTex", Texture::find("blood_splatter"));
+  blood.material->setTexture("_BloodBump", Texture::find("blood_normal"));
+  blood.material->setFloat("_Distortion", 1);
+  blood.material->setFloat("_BloodAmount", 0);
+  world.step(1.0f / 60.0f);
+  // The first frame uploads the blood textures: the picture must still be
+  // the clean view, not the splatter.
+  Pixels clean = frame();
+  blood.material->setFloat("_BloodAmount", 1);
+  world.step(1.0f / 60.0f);
+  Pixels hurt = frame();
+  EXPECT_EQ(blood.calls, 2);
+  // The edges of the screen go red; the picture is no longer the same.
+  auto redness = [](const Pixels& p) {
+    double r = 0, g = 0;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+      r += p.rgba[i];
+      g += p.rgba[i + 1];
+    }
+    return (r - g) / static_cast<double>(p.rgba.size() / 4);
+  };
+  EXPECT_GT(redness(hurt), redness(clean) + 10);
+  Color corner = hurt.at({5, 5, 0});
+  EXPECT_GT(corner.r, corner.g * 2);
+}
+
 }  // namespace
+GS_REGISTER_COMPONENT(BloodOverlay)
 }  // namespace gs::test
