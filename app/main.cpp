@@ -11,6 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
 #include "engine/ui/sdl_interface_input.h"
 #include "engine/ui/ui_system.h"
@@ -58,6 +60,16 @@ int runGame(const CommandLine& options) {
   }
   if (!platform) platform = std::make_unique<HeadlessPlatform>();
   World world(std::move(settings));
+  // Particles collide with the physics world (fire attacks, bouncing sparks).
+  ParticleSystem::setCollisionQuery([](Vec3 from, Vec3 to, int mask, ParticleHit& out) {
+    Vec3 d = to - from;
+    float length = d.magnitude();
+    RaycastHit hit;
+    if (length <= 0 || !Physics::raycast(from, d / length, hit, length, mask, QueryTriggerInteraction::Ignore))
+      return false;
+    out = {hit.point, hit.normal, hit.gameObject()};
+    return true;
+  });
   // Touches that begin on the interface are the interface's, not the touch pad's.
   Input::current().setTouchFilter([&world](Vec2 p) {
     UiSystem* ui = world.findSystem<UiSystem>();
