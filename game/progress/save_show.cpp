@@ -87,6 +87,43 @@ class JsonWriter {
   const Graph& graph_;
 };
 
+bool allScalars(const OrderedJson& array) {
+  for (const OrderedJson& element : array)
+    if (element.is_structured()) return false;
+  return true;
+}
+
+// Indented JSON with lists of plain values on one line, so a 40-entry list
+// of flags stays readable.
+void print(const OrderedJson& j, int indent, std::string& out) {
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  auto dumpScalar = [](const OrderedJson& v) { return v.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); };
+  if (j.is_object() && !j.empty()) {
+    out += "{\n";
+    std::size_t left = j.size();
+    for (const auto& [key, value] : j.items()) {
+      out += pad + dumpScalar(OrderedJson(key)) + ": ";
+      print(value, indent + 2, out);
+      out += --left ? ",\n" : "\n";
+    }
+    out += std::string(static_cast<std::size_t>(indent), ' ') + "}";
+  } else if (j.is_array() && !j.empty() && !allScalars(j)) {
+    out += "[\n";
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      out += pad;
+      print(j[i], indent + 2, out);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += std::string(static_cast<std::size_t>(indent), ' ') + "]";
+  } else if (j.is_array()) {
+    out += "[";
+    for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + dumpScalar(j[i]);
+    out += "]";
+  } else {
+    out += dumpScalar(j);
+  }
+}
+
 }  // namespace
 
 Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes) {
@@ -101,6 +138,12 @@ Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes) {
   return JsonWriter(graph.value()).node(graph.value().root);
 }
 
+std::string recordFileText(const OrderedJson& json) {
+  std::string text;
+  print(json, 0, text);
+  return text;
+}
+
 int runSaveShow(const std::string& file) {
   const RecordFileBytes bytes = readRecordFileBytes(file);
   if (!bytes.error.empty()) {
@@ -112,8 +155,7 @@ int runSaveShow(const std::string& file) {
     std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), json.error().text().c_str());
     return 1;
   }
-  std::string text = json.value().dump(2, ' ', false, OrderedJson::error_handler_t::replace);
-  std::fprintf(stdout, "%s\n", text.c_str());
+  std::fprintf(stdout, "%s\n", recordFileText(json.value()).c_str());
   return 0;
 }
 

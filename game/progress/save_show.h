@@ -17,6 +17,9 @@ namespace gs {
 // The record in `bytes` as JSON, or why it is not one of ours.
 serial::Result<nlohmann::ordered_json> recordFileJson(std::span<const std::uint8_t> bytes);
 
+// The text the command prints: indented, lists of plain values on one line.
+std::string recordFileText(const nlohmann::ordered_json& json);
+
 // Prints the JSON of `file` to standard output: 0, or 1 after the error line.
 int runSaveShow(const std::string& file);
 

@@ -39,6 +39,11 @@ TEST_F(SaveShowTest, TheProgressFileShowsEveryMemberInFileOrder) {
   EXPECT_EQ(j["TotalTimePlayed"].dump(), "0.1") << "floats as their shortest exact text";
   EXPECT_EQ(j["weapons"].dump(), "[true,true,false,false]");
   EXPECT_EQ(j["wp"].dump(), "[{\"Power\":4,\"damage\":6},null]");
+
+  // The printed text is JSON that reads back as the same document.
+  const std::string text = recordFileText(j);
+  EXPECT_EQ(nlohmann::ordered_json::parse(text, nullptr, false), j) << text;
+  EXPECT_NE(text.find("\"weapons\": [true, true, false, false]"), std::string::npos) << text;
 }
 
 TEST_F(SaveShowTest, TheTimerFilesShowTheirMembers) {
@@ -61,6 +66,7 @@ TEST_F(SaveShowTest, TheTimerFilesShowTheirMembers) {
     auto json = recordFileJson(c.bytes.value());
     ASSERT_TRUE(json.ok()) << json.error().text();
     EXPECT_EQ(json.value().dump(), c.expected);
+    EXPECT_EQ(nlohmann::ordered_json::parse(recordFileText(json.value()), nullptr, false), json.value());
   }
 }
 
