@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "engine/core/application.h"
+#include "engine/core/description.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
@@ -79,6 +80,17 @@ int runGame(const CommandLine& options) {
   if (std::string err = world.loadSceneNow(scene); !err.empty()) {
     log("The game cannot start: " + err);
     return 1;
+  }
+  if (options.autoplay) {
+    // The bot lives across scene changes and plays whatever scene is loaded.
+    const ComponentType* bot = ComponentType::find("AutoplayBot");
+    if (!bot) {
+      log("The game cannot start: this build has no autoplay bot.");
+      return 1;
+    }
+    SceneObject& o = world.create("Autoplay Bot");
+    o.keepAcrossScenes();
+    o.addComponent(*bot);
   }
 
   long frame = 0;
