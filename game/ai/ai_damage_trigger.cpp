@@ -57,14 +57,23 @@ void AIDamageTrigger::triggerStay(Collider& other) {
   _firstContact = false;
 }
 
+namespace {
+// The agent whose body (main collider or body part) the collider is. Its
+// sensor sphere reaches as far as it sees, which is no striking distance.
+AIStateMachine* strikingAgent(Collider& other) {
+  GameSceneManager* registry = GameSceneManager::instance();
+  AIStateMachine* sm = registry ? registry->GetAIStateMachine(other.id()) : nullptr;
+  if (sm && sm->sensorTrigger() == &other) return nullptr;
+  return sm;
+}
+}  // namespace
+
 void MeleeZoneTrigger::triggerEnter(Collider& other) {
-  if (GameSceneManager* registry = GameSceneManager::instance())
-    if (AIStateMachine* sm = registry->GetAIStateMachine(other.id())) sm->setInMeleeRange(true);
+  if (AIStateMachine* sm = strikingAgent(other)) sm->setInMeleeRange(true);
 }
 
 void MeleeZoneTrigger::triggerLeave(Collider& other) {
-  if (GameSceneManager* registry = GameSceneManager::instance())
-    if (AIStateMachine* sm = registry->GetAIStateMachine(other.id())) sm->setInMeleeRange(false);
+  if (AIStateMachine* sm = strikingAgent(other)) sm->setInMeleeRange(false);
 }
 
 }  // namespace gs

@@ -43,7 +43,8 @@ class AIDamageTrigger : public Component {
 };
 
 // A trigger volume around the player: tells each agent whether it is within
-// striking distance (main collider, sensor or body part entering counts).
+// striking distance (its main collider or a body part entering counts; its
+// sensor sphere, which reaches as far as it sees, does not).
 class MeleeZoneTrigger : public Component {
   GS_COMPONENT(MeleeZoneTrigger, Component)
 

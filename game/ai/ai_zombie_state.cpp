@@ -140,9 +140,11 @@ bool AIZombieState::ColliderIsVisible(Collider& other, RaycastHit& hitInfo, int 
   Vec3 v = other.gameObject().transform().position() - sensor;
   if (angle(v, z->transform().forward()) > z->fov() * 0.5f) return false;
 
-  // One list per thread of play, reused: no allocation per report.
+  // One list, reused: no allocation per report. Trigger volumes (sensor
+  // spheres, sound spheres, melee zones, beams) are not opaque.
   static std::vector<RaycastHit> hits;
-  Physics::raycastAll(sensor, v.normalized(), hits, z->sensorRadius() * z->sight(), layerMask);
+  Physics::raycastAll(sensor, v.normalized(), hits, z->sensorRadius() * z->sight(), layerMask,
+                      QueryTriggerInteraction::Ignore);
 
   GameSceneManager* registry = GameSceneManager::instance();
   const RaycastHit* nearest = nullptr;

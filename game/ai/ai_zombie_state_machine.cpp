@@ -343,7 +343,7 @@ void AIZombieStateMachine::placeOnRagdollHips() {
   Vec3 p = self.position() + (_ragdollHipPosition - (hips ? hips->position() : _ragdollHipPosition));
 
   std::vector<RaycastHit> hits = Physics::raycastAll(p + Vec3::up() * 3.0f, Vec3::down(), kInfinity,
-                                                     _geometryLayers.value);
+                                                     _geometryLayers.value, QueryTriggerInteraction::Ignore);
   float ground = kLowestFloat;
   for (const RaycastHit& hit : hits) {
     Transform* t = hit.collider ? &hit.collider->transform() : nullptr;

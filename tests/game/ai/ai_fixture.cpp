@@ -26,6 +26,7 @@ void TestPlayer::TakeDamage(float amount, bool doDamageSound, bool doPainSound) 
   damageSounds += doDamageSound ? 1 : 0;
   painSounds += doPainSound ? 1 : 0;
   health = std::max(0.0f, health - Time::deltaTime() * amount);
+  if (onDamage) onDamage();
 }
 
 void AIWorld::SetUp() {

@@ -37,6 +37,7 @@ class TestPlayer : public PlayerDamageReceiver {
   void onStart() override;
   void TakeDamage(float amount, bool doDamageSound, bool doPainSound) override;
 
+  std::function<void()> onDamage;  // told at each blow, while it lands
   int calls = 0;
   int damageSounds = 0;
   int painSounds = 0;
