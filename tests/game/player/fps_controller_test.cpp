@@ -137,14 +137,16 @@ TEST_F(Movement, OnePressInAFrameOfTwoPhysicsStepsJumpsOnce) {
   EXPECT_GT(position().y, floorY + 0.1f);
 
   float apex = floorY;
-  int landings = 0;
+  int landings = 0, landingFrames = 0;
   bool wasGrounded = false;
   for (int i = 0; i < 150; ++i) {
     world.step(0.04f);
     apex = std::max(apex, position().y);
     if (cc->isGrounded() && !wasGrounded) ++landings;
     wasGrounded = cc->isGrounded();
+    if (fps->movementStatus() == PlayerMoveStatus::Landing) ++landingFrames;
   }
+  EXPECT_EQ(landingFrames, 1) << "Landing lasts exactly one frame";
   // v² / (2 g × 2.5) with v = 7.5 m/s.
   const float expected = 7.5f * 7.5f / (2 * 9.81f * 2.5f);
   EXPECT_NEAR(apex - floorY, expected, 0.2f);
