@@ -1,7 +1,12 @@
 // 200 navigation agents crossing a 100 m × 100 m level with obstacles, each
 // with the physics a zombie carries (a kinematic body with its capsule and
 // a sensor trigger): milliseconds per 20 ms frame and per agent.
+//
+// Two clocks: wall time, and the thread's own CPU time. Other engineers
+// compile on the same machine, so a pinned core is shared and wall time
+// includes their slices; the CPU time is what the step itself costs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <vector>
@@ -24,6 +29,12 @@ struct Lcg {
   }
   float range(float lo, float hi) { return lo + (hi - lo) * next(); }
 };
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 void addBox(World& w, Vec3 at, Vec3 size) {
   SceneObject& o = w.create("Obstacle");
@@ -76,11 +87,13 @@ void BM_TwoHundredAgentsCrossing(benchmark::State& state) {
   // Let the first paths be planned before timing.
   for (int i = 0; i < 10; ++i) world.step(0.02f);
 
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = threadCpuSeconds();
     world.step(0.02f);
+    cpuSeconds += threadCpuSeconds() - c0;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++frames;
     state.PauseTiming();
@@ -95,6 +108,8 @@ void BM_TwoHundredAgentsCrossing(benchmark::State& state) {
   PhysicsWorld& physics = world.system<PhysicsWorld>();
   state.counters["ms_per_step"] = seconds * 1e3 / static_cast<double>(frames);
   state.counters["us_per_agent"] = seconds * 1e6 / static_cast<double>(frames) / agents;
+  state.counters["cpu_ms_per_step"] = cpuSeconds * 1e3 / static_cast<double>(frames);
+  state.counters["cpu_us_per_agent"] = cpuSeconds * 1e6 / static_cast<double>(frames) / agents;
   state.counters["trigger_pairs"] = static_cast<double>(physics.touchingTriggerPairCount());
   state.counters["build_ms"] = nav.lastBuildMilliseconds();
 }

@@ -93,14 +93,31 @@ bool pairMatters(const btCollisionObject* a, const btCollisionObject* b, const P
 // The collider a Bullet hit stands for (a compound's child by its index).
 ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
 
+// A trigger touching another collider, as the trigger pass found it.
+struct TriggerTouch {
+  ColliderState* a;
+  ColliderState* b;
+};
+
+// Bullet's dispatcher with a trigger pass: pairs of a primitive trigger and
+// a primitive collider (or a rigid body's compound) are tested for touching
+// here and never get contact manifolds; all other pairs go to Bullet.
 class Dispatcher final : public btCollisionDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* config, const ProjectSettings& settings)
-      : btCollisionDispatcher(config), settings_(settings) {}
+  Dispatcher(btCollisionConfiguration* config, const ProjectSettings& settings);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+  // The trigger pass's touches in the last collision pass, in pair-cache order.
+  const std::vector<TriggerTouch>& triggerTouches() const { return touches_; }
 
  private:
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  // Tests a pair in the trigger pass; false when it is Bullet's to compute.
+  bool touchTest(const btCollisionObject* a, const btCollisionObject* b);
+
   const ProjectSettings& settings_;
+  std::vector<TriggerTouch> touches_;
 };
 
 class PairFilter final : public btOverlapFilterCallback {

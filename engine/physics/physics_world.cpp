@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/shape_geometry.h"
+#include "engine/physics/trigger_overlap.h"
 
 namespace gs {
 
@@ -78,10 +79,72 @@ ColliderState* colliderOf(const btCollisionObject* object, int childIndex) {
   return nullptr;
 }
 
+Dispatcher::Dispatcher(btCollisionConfiguration* config, const ProjectSettings& settings)
+    : btCollisionDispatcher(config), settings_(settings) {
+  setNearCallback(&Dispatcher::nearCallback);
+}
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if (!a->isActive() && !b->isActive()) return false;
   if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
   return pairMatters(a, b, settings_);
+}
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+  touches_.clear();
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+}
+
+void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto& self = static_cast<Dispatcher&>(dispatcher);
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!self.touchTest(a, b)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+namespace {
+
+// A collider of its own with a primitive shape, or null.
+ColliderState* primitiveOf(const btCollisionObject* o) {
+  if (o->getUserIndex() != kColliderObject) return nullptr;
+  auto* cs = static_cast<ColliderState*>(o->getUserPointer());
+  return isTouchPrimitive(*cs->shape) ? cs : nullptr;
+}
+
+}  // namespace
+
+bool Dispatcher::touchTest(const btCollisionObject* a, const btCollisionObject* b) {
+  ColliderState* pa = primitiveOf(a);
+  ColliderState* pb = primitiveOf(b);
+  // A trigger on one side; on the other a primitive or a body's compound
+  // (which holds only primitives). Triangle meshes stay with Bullet.
+  ColliderState* trigger = pa && pa->isTrigger() ? pa : (pb && pb->isTrigger() ? pb : nullptr);
+  if (!trigger) return false;
+  const btCollisionObject* other = trigger == pa ? b : a;
+  ColliderState* otherPrimitive = trigger == pa ? pb : pa;
+  if (!otherPrimitive && other->getUserIndex() != kBodyObject) return false;
+  if (!needsCollision(a, b)) return true;
+
+  const btCollisionObject* own = trigger == pa ? a : b;
+  const btTransform& pose = own->getWorldTransform();
+  if (otherPrimitive) {
+    if (primitivesTouch(*trigger->shape, pose, *otherPrimitive->shape, other->getWorldTransform()))
+      touches_.push_back({trigger, otherPrimitive});
+    return true;
+  }
+  auto* body = static_cast<const BodyState*>(other->getUserPointer());
+  const btCompoundShape* compound = body->compound.get();
+  if (!compound) return true;
+  const btTransform& bodyPose = other->getWorldTransform();
+  const int n = std::min(compound->getNumChildShapes(), static_cast<int>(body->children.size()));
+  for (int i = 0; i < n; ++i) {
+    const btCollisionShape& child = *compound->getChildShape(i);
+    if (!isTouchPrimitive(child)) continue;
+    if (primitivesTouch(*trigger->shape, pose, child, bodyPose * compound->getChildTransform(i)))
+      touches_.push_back({trigger, body->children[i]});
+  }
+  return true;
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -630,12 +693,19 @@ PhysicsWorld::Impl::Pair makePair(Collider* x, Collider* y) {
 
 // Step phase 4: trigger pairs that began, went on or ended.
 void PhysicsWorld::Impl::reportTriggers() {
+  // This step's touching pairs: those of the trigger pass, and the contacts
+  // Bullet found for triggers against triangle meshes.
   std::vector<Pair> current;
+  current.reserve(dispatcher.triggerTouches().size());
+  for (const TriggerTouch& t : dispatcher.triggerTouches()) current.push_back(makePair(t.a->collider, t.b->collider));
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // Bullet keeps the last points of a pair the filters no longer allow
+    // (a layer or trigger flag changed).
+    if (m->getNumContacts() == 0 || !pairMatters(o0, o1, owner.world().settings())) continue;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > 1e-5f) continue;
@@ -647,14 +717,6 @@ void PhysicsWorld::Impl::reportTriggers() {
   }
   std::sort(current.begin(), current.end());
   current.erase(std::unique(current.begin(), current.end()), current.end());
-  // Pairs that the filters no longer allow (a layer or trigger flag changed).
-  std::erase_if(current, [this](const Pair& p) {
-    ColliderState* a = stateOf(*p.a);
-    ColliderState* b = stateOf(*p.b);
-    btCollisionObject* oa = a->object ? a->object.get() : (a->body ? a->body->rb.get() : nullptr);
-    btCollisionObject* ob = b->object ? b->object.get() : (b->body ? b->body->rb.get() : nullptr);
-    return !oa || !ob || !pairMatters(oa, ob, owner.world().settings());
-  });
 
   struct Event {
     std::uint32_t hookBit;

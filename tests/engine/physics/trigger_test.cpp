@@ -183,5 +183,72 @@ TEST_F(Triggers, ShouldSeeATriggerThatGrowsAtRunTime) {
   EXPECT_EQ(takeContacts(), (Journal{"mover:enter:Sound"}));
 }
 
+TEST_F(Triggers, ShouldReportEachColliderOfABodyThatTouches) {
+  // A zombie's body: a capsule on the root and a box fist on a child, one
+  // rigid body. Only the parts inside the zone touch it.
+  makeZone();
+  SceneObject& body = world.create("Body");
+  body.transform().setPosition({2.2f, 0, 0});
+  body.addComponent<Rigidbody>().setIsKinematic(true);
+  auto& capsule = body.addComponent<CapsuleCollider>();
+  capsule.setRadius(0.3f);
+  capsule.setHeight(1.8f);
+  body.addComponent<ContactLog>().label = "body";
+  SceneObject& fist = world.create("Fist", &body.transform());
+  fist.transform().setLocalPosition({-1.3f, 0, 0});
+  fist.addComponent<BoxCollider>().setSize({0.4f, 0.4f, 0.4f});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Fist", "body:enter:Zone"}));
+
+  body.transform().setPosition({1.1f, 0, 0});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Body", "body:enter:Zone", "zone:stay:Fist", "body:stay:Zone"}));
+
+  body.transform().setPosition({1.5f, 0, 0});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:leave:Body", "body:leave:Zone", "zone:stay:Fist", "body:stay:Zone"}));
+}
+
+TEST_F(Triggers, ShouldReportTriggersAgainstTriangleMeshes) {
+  // A sensor sphere on a kinematic body sinking into a mesh floor.
+  SceneObject& floor = world.create("Floor");
+  ASSERT_EQ(floor.addComponent<MeshCollider>().setMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}},
+                                                         {0, 1, 2, 0, 2, 3}),
+            "");
+  floor.addComponent<ContactLog>().label = "floor";
+  SceneObject& sensor = world.create("Sensor");
+  sensor.transform().setPosition({1, 2, 1});
+  sensor.addComponent<Rigidbody>().setIsKinematic(true);
+  auto& sphere = sensor.addComponent<SphereCollider>();
+  sphere.setRadius(1.0f);
+  sphere.setIsTrigger(true);
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+  sensor.transform().setPosition({1, 0.5f, 1});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"floor:enter:Sensor"}));
+}
+
+TEST_F(Triggers, ShouldReportTwoTriggersOnBodiesToEachOther) {
+  // Two zombies' sensor spheres; they touch only when their reaches meet.
+  auto sensor = [&](const char* name, Vec3 at) -> SceneObject& {
+    SceneObject& o = world.create(name);
+    o.transform().setPosition(at);
+    o.addComponent<Rigidbody>().setIsKinematic(true);
+    auto& sphere = o.addComponent<SphereCollider>();
+    sphere.setRadius(5.0f);
+    sphere.setIsTrigger(true);
+    o.addComponent<ContactLog>().label = name;
+    return o;
+  };
+  sensor("A", {0, 0, 0});
+  SceneObject& b = sensor("B", {10.01f, 0, 0});
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+  b.transform().setPosition({9.99f, 0, 0});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"A:enter:B", "B:enter:A"}));
+}
+
 }  // namespace
 }  // namespace gs::test
