@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
+#include "engine/sound/audio_listener.h"
 #include "engine/ui/sdl_interface_input.h"
 #include "engine/ui/ui_system.h"
 #include "game/progress/save_show.h"
@@ -52,6 +53,16 @@ int runGame(const CommandLine& options) {
       window->setEventSink([](const SDL_Event& e) {
         routeWindowEventToInterface(e);
         Input::current().handleEvent(e);
+      });
+      // A minimised game is not heard: the listener pauses until it is back,
+      // then returns to whatever pause the game itself had set.
+      window->setMinimisedListener([pausedBefore = false](bool minimised) mutable {
+        if (minimised) {
+          pausedBefore = AudioListener::paused();
+          AudioListener::setPaused(true);
+        } else {
+          AudioListener::setPaused(pausedBefore);
+        }
       });
       platform = std::move(window);
     } else {

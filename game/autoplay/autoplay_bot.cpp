@@ -14,17 +14,13 @@
 #include "engine/render/camera.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/ai/game_scene_manager.h"
+#include "game/weapons/weapon_ammo.h"
 
 namespace gs {
 
 GS_REGISTER_COMPONENT(AutoplayBot)
 
 namespace {
-std::function<AutoplayBot::AmmoReading()>& ammoReader() {
-  static std::function<AutoplayBot::AmmoReading()> reader;
-  return reader;
-}
-
 bool isAlive(const AIZombieStateMachine& z) { return z.enabled() && z.health() > 0; }
 }  // namespace
 
@@ -36,7 +32,11 @@ void AutoplayBot::describe(Describe<AutoplayBot>& d) {
       .field("fireTapFrames", &AutoplayBot::fireTapFrames);
 }
 
-void AutoplayBot::setAmmoReader(std::function<AmmoReading()> reader) { ammoReader() = std::move(reader); }
+AutoplayBot::AmmoReading AutoplayBot::readAmmo() {
+  // Only the weapon in hand is active, so the first active count is its own.
+  WeaponAmmo* a = World::current().findObjectOfType<WeaponAmmo>();
+  return a ? AmmoReading{a->bulletCount, a->Magazine} : AmmoReading{};
+}
 
 void AutoplayBot::onStart() { log("AUTOPLAY: the bot is playing"); }
 
@@ -147,7 +147,7 @@ void AutoplayBot::frameUpdate() {
   lastDragPixels_ = 0;
 
   // Ammunition first: an empty gun is reloaded, a gun with nothing left changed.
-  AmmoReading ammo = ammoReader() ? ammoReader()() : AmmoReading{};
+  AmmoReading ammo = readAmmo();
   if (ammo.magazine == 0) {
     if (ammo.spare > 0 && frame_ - lastReloadFrame_ > 90) {
       tap("reload");

@@ -10,7 +10,8 @@
 // Deterministic for a given seed and frame time.
 //
 // Depends on engine/input (the kit), engine/physics (line of sight),
-// engine/nav (paths), engine/render (the main camera), game/ai (zombies).
+// engine/nav (paths), engine/render (the main camera), game/ai (zombies),
+// game/weapons (the ammunition the weapon in hand shows).
 #pragma once
 
 #include <functional>
@@ -30,13 +31,13 @@ class AutoplayBot final : public Component {
  public:
   static void describe(Describe<AutoplayBot>& d);
 
-  // What the bot reads of the current weapon: rounds in the magazine and
-  // spare rounds, or -1 when unknown. The weapons side installs this.
+  // What the bot reads of the weapon in hand: rounds in the gun and spare
+  // magazines, or -1 when the weapon counts no ammunition (grenade, knife).
   struct AmmoReading {
     int magazine = -1;
     int spare = -1;
   };
-  static void setAmmoReader(std::function<AmmoReading()> reader);
+  static AmmoReading readAmmo();
 
   // Tunables.
   float engageDistance = 30.0f;     // metres; farther zombies are walked to [Limit: > 0]
