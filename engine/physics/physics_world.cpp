@@ -201,6 +201,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
       world(&dispatcher, &broadphase, &solver, &config) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
+  // New broadphase pairs are found once per step, tree against tree, not
+  // each time a moving object's box is updated: a crowd of walking zombies
+  // updates hundreds of boxes per step.
+  broadphase.m_deferedcollide = true;
   world.setGravity(gravity);
 }
 
