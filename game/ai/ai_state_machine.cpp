@@ -162,9 +162,11 @@ void AIStateMachine::SetStateOverride(AIStateType state) {
 void AIStateMachine::placeTargetTrigger(Vec3 position, float radius) {
   SphereCollider* trigger = _targetTrigger.get();
   if (!trigger) return;
-  trigger->setRadius(radius);
+  // Resizing or re-enabling rebuilds the trigger in the physics world (its
+  // contacts with it): only when it changes, not at every adoption.
+  if (trigger->radius() != radius) trigger->setRadius(radius);
   trigger->transform().setPosition(position);
-  trigger->setEnabled(true);
+  if (!trigger->enabled()) trigger->setEnabled(true);
 }
 
 void AIStateMachine::SetTarget(AITargetType t, Collider* c, Vec3 p, float d) {
