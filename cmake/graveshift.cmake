@@ -33,6 +33,14 @@ function(gs_add_subfolders)
   endforeach()
 endfunction()
 
+# Every translation unit of ours reads the scene-data JSON header through
+# the component description; parsing it once per target instead of once per
+# file cuts about a third of a sanitizer build. (Our sources are all C++.)
+function(gs_precompile target)
+  target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory>
+                            <functional> <map> <unordered_map> <algorithm>)
+endfunction()
+
 # gs_library(name [COMPONENTS] SOURCES ... [DEPS ...]) — a static library of ours.
 # Libraries marked COMPONENTS register component types from static
 # initialisers, so whoever links them must take every object file (see
@@ -46,6 +54,7 @@ function(gs_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE gs_warnings)
   target_compile_definitions(${name} PUBLIC GS_CONTENT_DIR="${GS_CONTENT_DIR}")
+  gs_precompile(${name})
 endfunction()
 
 # Links component libraries whole, so that their self-registrations survive.
@@ -69,6 +78,7 @@ function(gs_test name)
     set(ARG_CONTENT_DIR "${GS_CONTENT_DIR}")
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  gs_precompile(${name})
   # Whole archives first: a library also named in LIBS then adds nothing twice.
   if(ARG_COMPONENTS)
     gs_link_components(${name} ${ARG_COMPONENTS})

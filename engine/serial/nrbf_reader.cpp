@@ -26,7 +26,7 @@ using wire::RecordType;
 
 bool isRecord(std::uint8_t code, RecordType type) { return code == static_cast<std::uint8_t>(type); }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // Member names and types shared by every object of one class.
 struct ClassMetadata {
@@ -281,13 +281,13 @@ class Parser {
     const std::string& name = found->second;
     if (library_.empty()) {
       if (schema_ != nullptr && !schema_->library.empty() && name != schema_->library) {
-        return failAt(offset, "the classes come from library " + quoted(name) + ", expected " +
-                                  quoted(schema_->library));
+        return failAt(offset, "the classes come from library " + inQuotes(name) + ", expected " +
+                                  inQuotes(schema_->library));
       }
       library_ = name;
     } else if (name != library_) {
-      return failAt(offset, "classes come from more than one library (" + quoted(library_) + " and " +
-                                quoted(name) + ")");
+      return failAt(offset, "classes come from more than one library (" + inQuotes(library_) + " and " +
+                                inQuotes(name) + ")");
     }
     return true;
   }
@@ -298,7 +298,7 @@ class Parser {
     const std::size_t start = in_.offset();
     if (!readString(what, name)) return false;
     if (name.empty() || name.ends_with("[]")) {
-      return failAt(start, std::string(what) + " " + quoted(name) + " is not a class name");
+      return failAt(start, std::string(what) + " " + inQuotes(name) + " is not a class name");
     }
     return true;
   }
@@ -344,7 +344,7 @@ class Parser {
 
   bool readMemberType(std::uint8_t code, MemberLayout& member, const std::string& className) {
     const std::size_t start = in_.offset();
-    auto where = [&] { return "member " + quoted(member.name) + " of class " + className; };
+    auto where = [&] { return "member " + inQuotes(member.name) + " of class " + className; };
     auto typeOf = [&] { return "the type of " + where(); };
     std::uint8_t primitive = 0;
     switch (static_cast<BinaryType>(code)) {
@@ -378,7 +378,7 @@ class Parser {
         std::string_view element = member.type.arrayElementClass();
         std::string_view named = element.empty() ? std::string_view(member.type.className) : element;
         if (named.empty() || named.ends_with("[]")) {
-          return failAt(start, where() + " is of type " + quoted(member.type.className) +
+          return failAt(start, where() + " is of type " + inQuotes(member.type.className) +
                                    ", which is not a class name");
         }
         return true;
@@ -414,7 +414,7 @@ class Parser {
     }
     if (schema_ == nullptr) return true;
     const ClassLayout* layout = schema_->find(name);
-    if (layout == nullptr) return failAt(start, "unexpected class " + quoted(name));
+    if (layout == nullptr) return failAt(start, "unexpected class " + inQuotes(name));
     return compareWithLayout(metadata, *layout, start);
   }
 
@@ -425,8 +425,8 @@ class Parser {
     for (std::size_t i = 0; i < found.size() && i < expected.size(); ++i) {
       if (found[i] != expected[i]) {
         return failAt(start, "class " + name + " member " + std::to_string(i + 1) + " is " +
-                                 quoted(found[i].name) + " (" + found[i].type.describe() + "), expected " +
-                                 quoted(expected[i].name) + " (" + expected[i].type.describe() + ")");
+                                 inQuotes(found[i].name) + " (" + found[i].type.describe() + "), expected " +
+                                 inQuotes(expected[i].name) + " (" + expected[i].type.describe() + ")");
       }
     }
     if (found.size() != expected.size()) {
@@ -463,7 +463,7 @@ class Parser {
       Member member{layout.name, layout.type, Reference{}};
       if (layout.type.kind == MemberKind::Primitive) {
         if (!readPrimitive(layout.type.primitive, member.value,
-                           [&] { return "member " + quoted(layout.name); })) {
+                           [&] { return "member " + inQuotes(layout.name); })) {
           return false;
         }
       } else {
@@ -635,7 +635,7 @@ class Parser {
       return false;
     }
     if (schema_ != nullptr && schema_->find(array.elementClass) == nullptr) {
-      return failAt(start, "unexpected class " + quoted(array.elementClass) + " as an array element");
+      return failAt(start, "unexpected class " + inQuotes(array.elementClass) + " as an array element");
     }
     if (!readElements(length, depth, array.elements)) return false;
     slots_[slot].node = std::move(array);
