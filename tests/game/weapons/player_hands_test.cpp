@@ -1,7 +1,9 @@
-// [Weapons][Content] The shipped player template with its pistol hands in a
+// [Weapons][Content] The shipped player template with its weapon hands in a
 // small headless scene: a zombie stands in front of the player, "fire" is
 // pressed and released as a player's click would, and the shots fired
-// through the hands' animation take its health until it dies.
+// through the hands' animation take its health until it dies; the
+// submachine gun fires while "fire" is held; an ammunition box fills the
+// spare magazines of every weapon in the kit.
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
@@ -12,6 +14,7 @@
 #include "engine/input/input.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/missions/gp_flags.h"
+#include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
 
 namespace gs::test {
@@ -81,6 +84,60 @@ TEST_F(PlayerPistolTest, ClicksOnAZombieInFrontKillItWithThePistol) {
   EXPECT_EQ(deaths, 1) << "after " << clicks << " clicks the zombie has " << zombie->health() << " health";
   EXPECT_LE(zombie->health(), 0);
   EXPECT_EQ(ammo->bulletCount, bulletsBefore - clicks);
+}
+
+// Clicked ten times a second, the submachine gun's short cycle fires every
+// click; the pistol's shot holds the hands longer, so it fires fewer.
+TEST_F(PlayerPistolTest, TheSubmachineGunKeepsUpWithFastClicksThePistolDoesNot) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "rate_scene.json"), "");
+  step(60);
+  auto* weapons = world.find("Player")->getComponent<ChangingGun>();
+  ASSERT_TRUE(weapons);
+  auto clickForASecond = [&](SceneObject* hands) {
+    WeaponAmmo* ammo = hands->getComponent<WeaponAmmo>();
+    int before = ammo->bulletCount;
+    for (int click = 0; click < 10; ++click) {
+      Input::current().pressAction("fire");
+      step(1);
+      Input::current().releaseAction("fire");
+      step(5);
+    }
+    step(30);
+    return before - ammo->bulletCount;
+  };
+  SceneObject* pistol = world.find("HandsGun");
+  ASSERT_TRUE(pistol);
+  int pistolShots = clickForASecond(pistol);
+  EXPECT_GE(pistolShots, 2);
+  EXPECT_LE(pistolShots, 5);
+
+  weapons->WeaponСhange("TommyGun");
+  step(90);  // the pistol is put away and the submachine gun drawn
+  SceneObject* smg = world.find("HandsTommyGun");
+  ASSERT_TRUE(smg);
+  EXPECT_FALSE(world.find("HandsGun")) << "one hands object in use at a time";
+  EXPECT_EQ(clickForASecond(smg), 10);
+}
+
+TEST_F(PlayerPistolTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndIsUsedUp) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "box_scene.json"), "");
+  step(10);
+  SceneObject* pistol = world.find("HandsGun");
+  ASSERT_TRUE(pistol);
+  auto* entries = &world.find("Player")->getComponent<ChangingGun>()->EntAnimList;
+  WeaponAmmo* smgAmmo = nullptr;
+  for (const BlockAnimation& e : *entries)
+    if (e.animationName == "HandsTommyGun" && e.gameObjForAnimator) smgAmmo = e.gameObjForAnimator->getComponent<WeaponAmmo>();
+  ASSERT_TRUE(smgAmmo) << "the submachine gun is in the kit, put away";
+  int pistolMagazines = pistol->getComponent<WeaponAmmo>()->Magazine;
+  int smgMagazines = smgAmmo->Magazine;
+
+  std::string error;
+  ASSERT_TRUE(SceneLoader::instantiate(world, "ammo_box", {0, 0, 0}, Quat{}, nullptr, &error)) << error;
+  step(5);
+  EXPECT_EQ(pistol->getComponent<WeaponAmmo>()->Magazine, pistolMagazines + 5);
+  EXPECT_EQ(smgAmmo->Magazine, smgMagazines + 5);
+  EXPECT_FALSE(world.find("Ammo Box"));
 }
 
 }  // namespace
