@@ -150,17 +150,30 @@ struct PhysicsWorld::Impl {
   bool writeOrderDirty = true;
   bool jointsDirty = false;
 
-  // A pair of colliders, the lower identity first.
+  // A pair of colliders, the lower identity first; ordered by the two
+  // identities, packed into one key.
   struct Pair {
-    ObjectId idA;
-    ObjectId idB;
+    std::uint64_t key;
     Collider* a;
     Collider* b;
-    bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
-    bool operator==(const Pair& o) const { return idA == o.idA && idB == o.idB; }
+    bool operator<(const Pair& o) const { return key < o.key; }
+    bool operator==(const Pair& o) const { return key == o.key; }
   };
   std::vector<Pair> triggerPairs;  // touching as of the last report, sorted
   std::vector<Pair> solidPairs;    // solid contacts with a dynamic body, sorted
+  // The trigger report's working lists, kept from step to step.
+  struct TriggerEvent {
+    std::uint32_t hookBit;
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<Pair> touchingNow;
+  std::vector<TriggerEvent> triggerEvents;
+  // While trigger reports are delivered: colliders taken out of the world
+  // by the game's handlers, with a weak reference that tells whether they
+  // still exist (every other collider of the report is still in the world).
+  bool deliveringTriggers = false;
+  std::vector<std::pair<const Collider*, Ref<Collider>>> removedWhileDelivering;
   struct ControllerContact {
     Ref<CharacterController> controller;
     Ref<Collider> other;
@@ -192,14 +205,15 @@ struct PhysicsWorld::Impl {
   void reportTriggers();
   void reportCollisions();
   void leaveAllPairsOf(const Collider& c);
+  // Whether a collider of the trigger report being delivered still exists.
+  bool stillExists(const Collider* c) const;
 
   btTransform objectPose(const physics_detail::ColliderState& cs) const;
   btTransform bodyPose(const physics_detail::BodyState& bs) const;
 };
 
-// Delivery of reports to the components of an object (enabled, alive ones
-// that have the hook).
-void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other);
+// Delivery of a collision report to the components of an object (enabled,
+// alive ones that have the hook).
 void deliverCollision(SceneObject& to, const Collision& collision);
 
 }  // namespace gs

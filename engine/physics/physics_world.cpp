@@ -645,20 +645,6 @@ void PhysicsWorld::Impl::writeBack() {
   }
 }
 
-void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other) {
-  if (to.destroyed() || !to.activeInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
-  for (const auto& c : to.components())
-    if (c->hooks() & hookBit) targets.emplace_back(c.get());
-  for (const auto& ref : targets) {
-    Component* c = ref.get();
-    if (!c || !c->isActiveAndEnabled() || to.destroyed() || !other.alive()) continue;
-    if (hookBit == hook::kTriggerEnter) c->triggerEnter(other);
-    else if (hookBit == hook::kTriggerStay) c->triggerStay(other);
-    else c->triggerLeave(other);
-  }
-}
-
 void deliverCollision(SceneObject& to, const Collision& collision) {
   if (to.destroyed() || !to.activeInHierarchy()) return;
   std::vector<Ref<Component>> targets;
@@ -673,9 +659,50 @@ void deliverCollision(SceneObject& to, const Collision& collision) {
 
 namespace {
 
+// Delivers a trigger report to the components of an object that have the
+// hook (enabled and alive ones), while the other collider still exists.
+template <class Exists>
+void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other, const Exists& exists) {
+  if (to.destroyed() || !to.activeInHierarchy()) return;
+  bool any = false;
+  for (const auto& c : to.components()) any = any || (c->hooks() & hookBit);
+  if (!any) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : to.components())
+    if (c->hooks() & hookBit) targets.emplace_back(c.get());
+  for (const auto& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || to.destroyed() || !exists(&other)) continue;
+    if (hookBit == hook::kTriggerEnter) c->triggerEnter(other);
+    else if (hookBit == hook::kTriggerStay) c->triggerStay(other);
+    else c->triggerLeave(other);
+  }
+}
+
+// Tells one side of a pair: the collider's own object, then its rigid
+// body's object when that is another one.
+template <class Exists>
+void deliverTriggerSide(std::uint32_t hookBit, Collider& self, Collider& other, const Exists& exists) {
+  SceneObject& own = self.gameObject();
+  Rigidbody* rb = self.attachedRigidbody();
+  SceneObject* bodyObject = rb ? &rb->gameObject() : nullptr;
+  deliverTrigger(own, hookBit, other, exists);
+  if (bodyObject && bodyObject != &own && exists(&self) && exists(&other))
+    deliverTrigger(*bodyObject, hookBit, other, exists);
+}
+
+// Both sides of a pair hear the report, as long as both colliders exist;
+// `exists` is asked again after every handler, which may destroy either.
+template <class Exists>
+void deliverTriggerPair(std::uint32_t hookBit, Collider* a, Collider* b, const Exists& exists) {
+  if (exists(a) && exists(b)) deliverTriggerSide(hookBit, *a, *b, exists);
+  if (exists(a) && exists(b)) deliverTriggerSide(hookBit, *b, *a, exists);
+}
+
 // Both objects that hear about a collider's contacts: its own, and its
 // rigid body's when that is another object.
-void forEachListener(Collider& c, const std::function<void(SceneObject&)>& fn) {
+template <class Fn>
+void forEachListener(Collider& c, const Fn& fn) {
   SceneObject& own = c.gameObject();
   Rigidbody* rb = c.attachedRigidbody();
   SceneObject* bodyObject = rb ? &rb->gameObject() : nullptr;
@@ -683,24 +710,27 @@ void forEachListener(Collider& c, const std::function<void(SceneObject&)>& fn) {
   if (bodyObject && bodyObject != &own && c.alive()) fn(*bodyObject);
 }
 
-void deliverTriggerPair(std::uint32_t hookBit, const Ref<Collider>& a, const Ref<Collider>& b) {
-  if (a && b) forEachListener(*a, [&](SceneObject& o) { if (b) deliverTrigger(o, hookBit, *b); });
-  if (a && b) forEachListener(*b, [&](SceneObject& o) { if (a) deliverTrigger(o, hookBit, *a); });
-}
-
+// Identities in an order-keeping unsigned form, the lower one first.
 PhysicsWorld::Impl::Pair makePair(Collider* x, Collider* y) {
   if (y->id() < x->id()) std::swap(x, y);
-  return {x->id(), y->id(), x, y};
+  auto ordered = [](ObjectId id) { return static_cast<std::uint32_t>(id) ^ 0x80000000u; };
+  return {(static_cast<std::uint64_t>(ordered(x->id())) << 32) | ordered(y->id()), x, y};
 }
 
 }  // namespace
+
+bool PhysicsWorld::Impl::stillExists(const Collider* c) const {
+  for (const auto& [removed, ref] : removedWhileDelivering)
+    if (removed == c) return ref.get() != nullptr;
+  return true;
+}
 
 // Step phase 4: trigger pairs that began, went on or ended.
 void PhysicsWorld::Impl::reportTriggers() {
   // This step's touching pairs: those of the trigger pass, and the contacts
   // Bullet found for triggers against triangle meshes.
-  std::vector<Pair> current;
-  current.reserve(dispatcher.triggerTouches().size());
+  std::vector<Pair>& current = touchingNow;
+  current.clear();
   for (const TriggerTouch& t : dispatcher.triggerTouches()) current.push_back(makePair(t.a->collider, t.b->collider));
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -722,12 +752,9 @@ void PhysicsWorld::Impl::reportTriggers() {
   std::sort(current.begin(), current.end());
   current.erase(std::unique(current.begin(), current.end()), current.end());
 
-  struct Event {
-    std::uint32_t hookBit;
-    Ref<Collider> a, b;
-  };
-  std::vector<Event> events;
-  events.reserve(current.size() + triggerPairs.size());
+  // Enter, stay and leave, in the order of the pairs.
+  std::vector<TriggerEvent>& events = triggerEvents;
+  events.clear();
   std::size_t i = 0, j = 0;
   while (i < current.size() || j < triggerPairs.size()) {
     if (j >= triggerPairs.size() || (i < current.size() && current[i] < triggerPairs[j])) {
@@ -742,12 +769,22 @@ void PhysicsWorld::Impl::reportTriggers() {
       ++j;
     }
   }
-  triggerPairs = std::move(current);
-  for (const Event& e : events) {
+  triggerPairs.swap(current);
+
+  // Deliver. Every collider named here is in the world now; the handlers
+  // may take some out (those are tracked), or destroy them.
+  deliveringTriggers = true;
+  removedWhileDelivering.clear();
+  auto exists = [this](const Collider* c) { return stillExists(c); };
+  for (const TriggerEvent& e : events) {
     // A collider taken out of the world by an earlier report already left.
-    if (e.hookBit != hook::kTriggerLeave && (!e.a || !e.b || !stateOf(*e.a) || !stateOf(*e.b))) continue;
-    deliverTriggerPair(e.hookBit, e.a, e.b);
+    if (e.hookBit != hook::kTriggerLeave &&
+        (!exists(e.a) || !exists(e.b) || !e.a->state_ || !e.b->state_))
+      continue;
+    deliverTriggerPair(e.hookBit, e.a, e.b, exists);
   }
+  deliveringTriggers = false;
+  removedWhileDelivering.clear();
 }
 
 // Step phase 5: new solid contacts with a dynamic body, and the contacts of
@@ -853,7 +890,12 @@ void PhysicsWorld::Impl::leaveAllPairsOf(const Collider& c) {
   std::erase_if(solidPairs, [&](const Pair& p) { return p.a == &c || p.b == &c; });
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> refs;
   for (const Pair& p : ended) refs.emplace_back(p.a, p.b);
-  for (auto& [a, b] : refs) deliverTriggerPair(hook::kTriggerLeave, a, b);
+  for (auto& [a, b] : refs) {
+    Collider* pa = a.get();
+    Collider* pb = b.get();
+    auto exists = [&](const Collider* x) { return x == pa ? a.get() != nullptr : b.get() != nullptr; };
+    if (pa && pb) deliverTriggerPair(hook::kTriggerLeave, pa, pb, exists);
+  }
 }
 
 // PhysicsWorld.
@@ -926,6 +968,7 @@ void PhysicsWorld::addCollider(Collider& c) {
 void PhysicsWorld::removeCollider(Collider& c) {
   ColliderState* cs = impl_->stateOf(c);
   if (!cs) return;
+  if (impl_->deliveringTriggers) impl_->removedWhileDelivering.emplace_back(&c, Ref<Collider>(&c));
   impl_->detach(*cs);
   c.state_ = nullptr;
   auto owned = std::move(impl_->colliders.find(&c)->second);

@@ -9,6 +9,24 @@
 #include "engine/physics/rigidbody.h"
 
 namespace gs::test {
+
+// A zone that, on its first enter, takes another object's collider away at
+// once: destroys the object, or disables the collider.
+class TakeAwayOnEnter final : public Component {
+  GS_COMPONENT(TakeAwayOnEnter, Component)
+
+ public:
+  SceneObject* victim = nullptr;
+  bool destroy = true;
+  void triggerEnter(Collider&) override {
+    if (!victim) return;
+    if (destroy) world().destroyNow(victim);
+    else victim->getComponent<SphereCollider>()->setEnabled(false);
+    victim = nullptr;
+  }
+};
+GS_REGISTER_COMPONENT(TakeAwayOnEnter)
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -248,6 +266,45 @@ TEST_F(Triggers, ShouldReportTwoTriggersOnBodiesToEachOther) {
   b.transform().setPosition({9.99f, 0, 0});
   physicsStep();
   EXPECT_EQ(takeContacts(), (Journal{"A:enter:B", "B:enter:A"}));
+}
+
+TEST_F(Triggers, ShouldSkipTheReportsOfAColliderTakenAwayByAnEarlierHandler) {
+  struct Case {
+    bool destroy;
+    Journal expected;
+  };
+  // Pairs go in collider order: A, then B, then C. A's enter takes B away:
+  // B hears (if it still exists) its leave at once and never its enter.
+  const Case cases[] = {
+      {true, {"zone:enter:A", "zone:leave:B", "mover:enter:Zone", "zone:enter:C", "mover:enter:Zone"}},
+      {false,
+       {"zone:enter:A", "zone:leave:B", "mover:leave:Zone", "mover:enter:Zone", "zone:enter:C", "mover:enter:Zone"}},
+  };
+  for (const Case& c : cases) {
+    World local{ProjectSettings::project()};
+    SceneObject& zone = local.create("Zone");
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({2, 2, 2});
+    box.setIsTrigger(true);
+    zone.addComponent<ContactLog>().label = "zone";
+    auto& taker = zone.addComponent<TakeAwayOnEnter>();
+    auto mover = [&](const char* name, Vec3 at) -> SceneObject& {
+      SceneObject& o = local.create(name);
+      o.transform().setPosition(at);
+      o.addComponent<SphereCollider>().setRadius(0.25f);
+      o.addComponent<Rigidbody>().setIsKinematic(true);
+      o.addComponent<ContactLog>().label = "mover";
+      return o;
+    };
+    mover("A", {0.5f, 0, 0});
+    taker.victim = &mover("B", {-0.5f, 0, 0});
+    taker.destroy = c.destroy;
+    mover("C", {0, 0.5f, 0});
+    local.step(0.02f);
+    EXPECT_EQ(takeContacts(), c.expected) << (c.destroy ? "destroyed" : "disabled");
+    local.step(0.02f);
+    EXPECT_EQ(takeContacts(), (Journal{"zone:stay:A", "mover:stay:Zone", "zone:stay:C", "mover:stay:Zone"}));
+  }
 }
 
 }  // namespace
