@@ -6,6 +6,8 @@
 // spare magazines of every weapon in the kit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/core/paths.h"
 #include "engine/core/project_settings.h"
@@ -119,24 +121,58 @@ TEST_F(PlayerPistolTest, TheSubmachineGunKeepsUpWithFastClicksThePistolDoesNot) 
   EXPECT_EQ(clickForASecond(smg), 10);
 }
 
+// The pump shotgun loads one shell per press of "reload", and none once full.
+TEST_F(PlayerPistolTest, TheShotgunReloadsShellByShellUntilFull) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "shotgun_scene.json"), "");
+  step(60);
+  world.find("Player")->getComponent<ChangingGun>()->WeaponСhange("Shootgun");
+  step(90);
+  SceneObject* shotgun = world.find("HandsShootgun");
+  ASSERT_TRUE(shotgun);
+  WeaponAmmo* ammo = shotgun->getComponent<WeaponAmmo>();
+  int full = ammo->bulletCount;
+  int spare = ammo->Magazine;
+  ASSERT_EQ(full, ammo->maximalBulletGun);
+  for (int shot = 0; shot < 3; ++shot) {
+    Input::current().pressAction("fire");
+    step(1);
+    Input::current().releaseAction("fire");
+    step(70);  // past the pump
+  }
+  ASSERT_EQ(ammo->bulletCount, full - 3) << "each click, once the pump is done, fires one shell";
+  for (int press = 1; press <= 4; ++press) {
+    Input::current().pressAction("reload");
+    step(1);
+    Input::current().releaseAction("reload");
+    step(45);  // past the reload
+    EXPECT_EQ(ammo->bulletCount, std::min(full, full - 3 + press)) << "after reload press " << press;
+  }
+  EXPECT_EQ(ammo->Magazine, spare - 3) << "the reloads took exactly the shells they loaded";
+}
+
 TEST_F(PlayerPistolTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndIsUsedUp) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "box_scene.json"), "");
   step(10);
   SceneObject* pistol = world.find("HandsGun");
   ASSERT_TRUE(pistol);
-  auto* entries = &world.find("Player")->getComponent<ChangingGun>()->EntAnimList;
-  WeaponAmmo* smgAmmo = nullptr;
-  for (const BlockAnimation& e : *entries)
-    if (e.animationName == "HandsTommyGun" && e.gameObjForAnimator) smgAmmo = e.gameObjForAnimator->getComponent<WeaponAmmo>();
-  ASSERT_TRUE(smgAmmo) << "the submachine gun is in the kit, put away";
+  auto ammoOf = [&](const std::string& hands) -> WeaponAmmo* {
+    for (const BlockAnimation& e : world.find("Player")->getComponent<ChangingGun>()->EntAnimList)
+      if (e.animationName == hands && e.gameObjForAnimator) return e.gameObjForAnimator->getComponent<WeaponAmmo>();
+    return nullptr;
+  };
+  WeaponAmmo* smgAmmo = ammoOf("HandsTommyGun");
+  WeaponAmmo* shotgunAmmo = ammoOf("HandsShootgun");
+  ASSERT_TRUE(smgAmmo && shotgunAmmo) << "the other guns are in the kit, put away";
   int pistolMagazines = pistol->getComponent<WeaponAmmo>()->Magazine;
   int smgMagazines = smgAmmo->Magazine;
+  int shells = shotgunAmmo->Magazine;
 
   std::string error;
   ASSERT_TRUE(SceneLoader::instantiate(world, "ammo_box", {0, 0, 0}, Quat{}, nullptr, &error)) << error;
   step(5);
   EXPECT_EQ(pistol->getComponent<WeaponAmmo>()->Magazine, pistolMagazines + 5);
   EXPECT_EQ(smgAmmo->Magazine, smgMagazines + 5);
+  EXPECT_EQ(shotgunAmmo->Magazine, shells + 36);
   EXPECT_FALSE(world.find("Ammo Box"));
 }
 
