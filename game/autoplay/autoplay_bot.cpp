@@ -58,10 +58,14 @@ void AutoplayBot::releaseTaps() {
 }
 
 bool AutoplayBot::inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoint) const {
-  // Aim at the chest: the head is the better shot, but the chest is the
-  // larger mark while the zombie sways.
-  Vec3 base = z.transform().position();
-  aimPoint = base + Vec3{0, z.isCrawling() ? 0.35f : 1.3f, 0};
+  // Aim at the head, a kill with one shot, where the body really is: a
+  // fallen zombie's head lies on the ground, far from its agent's root.
+  aimPoint = z.transform().position() + Vec3{0, z.isCrawling() ? 0.35f : 1.6f, 0};
+  for (const Ref<Rigidbody>& part : z.bodyParts())
+    if (Rigidbody* rb = part.get(); rb && rb->gameObject().compareTag("Head")) {
+      aimPoint = rb->worldCenterOfMass();
+      break;
+    }
   Vec3 d = aimPoint - eye;
   float dist = d.magnitude();
   if (dist < 0.3f) return true;
@@ -170,13 +174,15 @@ void AutoplayBot::frameUpdate() {
   if (targetVisible_ && inSight(eye, *target_, aimPoint)) {
     autoplay::AimError e = autoplay::aimError(eye, forward, aimPoint);
     look(e.yaw, e.pitch);
-    // Keep a distance: back away from a zombie that comes too close.
+    // Keep a distance: back away from a zombie that comes too close, at a
+    // walk, because a running player cannot shoot.
     if (dist < retreatDistance)
-      in.moveStick("Joystick", Vec2{0, -0.9f});
+      in.moveStick("Joystick", Vec2{0, -0.5f});
     else
       in.releaseStick("Joystick");
     bool onTarget = std::fabs(e.yaw) < fireCone && std::fabs(e.pitch) < fireCone * 1.5f;
-    if (onTarget && ammo.magazine != 0 && frame_ - lastFireFrame_ >= fireTapFrames) {
+    // Fire also on an empty gun: with spare magazines that reloads it.
+    if (onTarget && frame_ - lastFireFrame_ >= fireTapFrames) {
       tap("fire");
       lastFireFrame_ = frame_;
       ++shotsTapped_;

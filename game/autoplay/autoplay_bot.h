@@ -40,7 +40,7 @@ class AutoplayBot final : public Component {
   static AmmoReading readAmmo();
 
   // Tunables.
-  float engageDistance = 30.0f;     // metres; farther zombies are walked to [Limit: > 0]
+  float engageDistance = 16.0f;     // metres; farther zombies are walked to [Limit: > 0]
   float retreatDistance = 3.5f;     // metres; nearer ones make the bot back away [Limit: >= 0]
   float fireCone = 2.5f;            // degrees of aim error at which it fires [Limit: > 0]
   float maxTurnPerFrame = 10.0f;    // degrees of look per frame, like a thumb [Limit: > 0]

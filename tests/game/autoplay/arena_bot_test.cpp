@@ -1,0 +1,61 @@
+// [Autoplay][Arena] End to end: the bot plays the Arena headless through the
+// touch controls and kills zombies, each kill arriving through the zombie's
+// OnDeath, with no error in the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "game/ai/ai_zombie_state_machine.h"
+#include "game/autoplay/autoplay_bot.h"
+
+namespace gs::test {
+namespace {
+
+bool isErrorLine(std::string_view line) {
+  std::string l(line);
+  std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"error", "failed", "cannot", "couldn't", "damaged", "unknown"})
+    if (l.find(word) != std::string::npos) return true;
+  return false;
+}
+
+TEST(ArenaBot, ShouldKillFiveZombiesWithin180SecondsOfGameTime) {
+  Application::setHeadless(true);
+  ProjectSettings settings;
+  ASSERT_EQ(ProjectSettings::load(contentPath("settings/project.json"), settings), "");
+  Random::seed(7);
+  World world(settings);
+  std::vector<std::string> errors;
+  int token = addLogListener([&](std::string_view line) {
+    if (isErrorLine(line)) errors.emplace_back(line);
+  });
+  ASSERT_EQ(world.loadSceneNow("Arena"), "");
+
+  std::vector<AIZombieStateMachine*> zombies = world.findObjectsOfType<AIZombieStateMachine>(true);
+  ASSERT_GE(zombies.size(), 15u);
+  int deaths = 0;
+  for (AIZombieStateMachine* z : zombies) z->OnDeath.addListener([&](AIZombieStateMachine*) { ++deaths; });
+  AutoplayBot& bot = world.create("Autoplay Bot").addComponent<AutoplayBot>();
+
+  const int frames = 180 * 60;
+  int frame = 0;
+  for (; frame < frames && deaths < 5; ++frame) world.step(1.0f / 60.0f);
+  removeLogListener(token);
+
+  EXPECT_GE(deaths, 5) << "after " << frame / 60.0f << " s the bot had tapped fire " << bot.shotsTapped()
+                       << " times";
+  int dead = 0;
+  for (AIZombieStateMachine* z : world.findObjectsOfType<AIZombieStateMachine>(true))
+    if (z->health() <= 0 && !z->enabled()) ++dead;
+  EXPECT_EQ(dead, deaths) << "every kill is announced by OnDeath, once";
+  EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+}
+
+}  // namespace
+}  // namespace gs::test
