@@ -42,10 +42,10 @@ Json pistolScene(float distance) {
   ]})");
 }
 
-class PlayerPistolTest : public ::testing::Test {
+class PlayerHandsTest : public ::testing::Test {
  protected:
-  PlayerPistolTest() : world(projectSettings()) { GP_manager::isGameStarted = true; }
-  ~PlayerPistolTest() override {
+  PlayerHandsTest() : world(projectSettings()) { GP_manager::isGameStarted = true; }
+  ~PlayerHandsTest() override {
     Input::current().releaseAll();
     GP_manager::isGameStarted = false;
   }
@@ -55,7 +55,7 @@ class PlayerPistolTest : public ::testing::Test {
   World world;
 };
 
-TEST_F(PlayerPistolTest, ClicksOnAZombieInFrontKillItWithThePistol) {
+TEST_F(PlayerHandsTest, ClicksOnAZombieInFrontKillItWithThePistol) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(3.0f), "pistol_scene.json"), "");
   SceneObject* group = world.find("Zombie Group");
   ASSERT_TRUE(group);
@@ -89,8 +89,9 @@ TEST_F(PlayerPistolTest, ClicksOnAZombieInFrontKillItWithThePistol) {
 }
 
 // Clicked ten times a second, the submachine gun's short cycle fires every
-// click; the pistol's shot holds the hands longer, so it fires fewer.
-TEST_F(PlayerPistolTest, TheSubmachineGunKeepsUpWithFastClicksThePistolDoesNot) {
+// click; the pistol's shot holds the hands longer, so it fires fewer, and
+// the assault rifle sits between them.
+TEST_F(PlayerHandsTest, UnderFastClicksEachGunKeepsItsOwnPace) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "rate_scene.json"), "");
   step(60);
   auto* weapons = world.find("Player")->getComponent<ChangingGun>();
@@ -119,10 +120,18 @@ TEST_F(PlayerPistolTest, TheSubmachineGunKeepsUpWithFastClicksThePistolDoesNot) 
   ASSERT_TRUE(smg);
   EXPECT_FALSE(world.find("HandsGun")) << "one hands object in use at a time";
   EXPECT_EQ(clickForASecond(smg), 10);
+
+  weapons->WeaponСhange("FNScar");
+  step(90);
+  SceneObject* rifle = world.find("HandsFNScar");
+  ASSERT_TRUE(rifle);
+  int rifleShots = clickForASecond(rifle);
+  EXPECT_GT(rifleShots, pistolShots) << "the assault rifle fires faster than the pistol";
+  EXPECT_LE(rifleShots, 10);
 }
 
 // The pump shotgun loads one shell per press of "reload", and none once full.
-TEST_F(PlayerPistolTest, TheShotgunReloadsShellByShellUntilFull) {
+TEST_F(PlayerHandsTest, TheShotgunReloadsShellByShellUntilFull) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "shotgun_scene.json"), "");
   step(60);
   world.find("Player")->getComponent<ChangingGun>()->WeaponСhange("Shootgun");
@@ -150,7 +159,7 @@ TEST_F(PlayerPistolTest, TheShotgunReloadsShellByShellUntilFull) {
   EXPECT_EQ(ammo->Magazine, spare - 3) << "the reloads took exactly the shells they loaded";
 }
 
-TEST_F(PlayerPistolTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndIsUsedUp) {
+TEST_F(PlayerHandsTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndIsUsedUp) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "box_scene.json"), "");
   step(10);
   SceneObject* pistol = world.find("HandsGun");
@@ -162,7 +171,9 @@ TEST_F(PlayerPistolTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndI
   };
   WeaponAmmo* smgAmmo = ammoOf("HandsTommyGun");
   WeaponAmmo* shotgunAmmo = ammoOf("HandsShootgun");
-  ASSERT_TRUE(smgAmmo && shotgunAmmo) << "the other guns are in the kit, put away";
+  WeaponAmmo* rifleAmmo = ammoOf("HandsFNScar");
+  ASSERT_TRUE(smgAmmo && shotgunAmmo && rifleAmmo) << "the other guns are in the kit, put away";
+  int rifleMagazines = rifleAmmo->Magazine;
   int pistolMagazines = pistol->getComponent<WeaponAmmo>()->Magazine;
   int smgMagazines = smgAmmo->Magazine;
   int shells = shotgunAmmo->Magazine;
@@ -173,6 +184,7 @@ TEST_F(PlayerPistolTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndI
   EXPECT_EQ(pistol->getComponent<WeaponAmmo>()->Magazine, pistolMagazines + 5);
   EXPECT_EQ(smgAmmo->Magazine, smgMagazines + 5);
   EXPECT_EQ(shotgunAmmo->Magazine, shells + 36);
+  EXPECT_EQ(rifleAmmo->Magazine, rifleMagazines + 5);
   EXPECT_FALSE(world.find("Ammo Box"));
 }
 
