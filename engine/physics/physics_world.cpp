@@ -201,10 +201,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
       world(&dispatcher, &broadphase, &solver, &config) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
-  // New broadphase pairs are found once per step, tree against tree, not
-  // each time a moving object's box is updated: a crowd of walking zombies
-  // updates hundreds of boxes per step.
-  broadphase.m_deferedcollide = true;
+  // A moving object's box in the broadphase reaches ahead of it by a
+  // quarter of its size, so a walking zombie's box is re-inserted (and its
+  // new pairs looked for) only every few steps, not at every step.
+  broadphase.m_prediction = 0.25f;
   world.setGravity(gravity);
 }
 
