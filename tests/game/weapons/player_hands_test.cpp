@@ -159,6 +159,34 @@ TEST_F(PlayerHandsTest, TheShotgunReloadsShellByShellUntilFull) {
   EXPECT_EQ(ammo->Magazine, spare - 3) << "the reloads took exactly the shells they loaded";
 }
 
+// A grenade thrown towards a zombie a few metres away bursts on its fuse
+// and kills it; the hand holds one grenade fewer.
+TEST_F(PlayerHandsTest, AThrownGrenadeKillsTheZombieItLandsBy) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(7.0f), "grenade_scene.json"), "");
+  auto* zombie = world.find("Zombie Group")->getComponentInChildren<AIZombieStateMachine>();
+  ASSERT_TRUE(zombie);
+  int deaths = 0;
+  zombie->OnDeath.addListener([&](AIZombieStateMachine*) { ++deaths; });
+  step(60);
+  world.find("Player")->getComponent<ChangingGun>()->WeaponСhange("Grenade");
+  step(90);
+  SceneObject* hand = world.find("HandsGrenade");
+  ASSERT_TRUE(hand);
+  WeaponAmmo* grenades = hand->getComponent<WeaponAmmo>();
+  int before = grenades->bulletCount;
+  Input::current().pressAction("fire");
+  step(1);
+  Input::current().releaseAction("fire");
+  step(60);
+  EXPECT_EQ(grenades->bulletCount, before - 1);
+  EXPECT_TRUE(world.find("Hand Grenade")) << "the grenade is in flight";
+  EXPECT_EQ(deaths, 0) << "nothing bursts before the fuse has burnt";
+  step(4 * 60);
+  EXPECT_FALSE(world.find("Hand Grenade")) << "the fuse has burnt";
+  EXPECT_TRUE(world.find("Grenade Blast"));
+  EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(PlayerHandsTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndIsUsedUp) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "box_scene.json"), "");
   step(10);
