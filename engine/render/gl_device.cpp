@@ -35,6 +35,23 @@ void setMat4(GLint loc, const Mat4& m) {
   if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m.m[0][0]);
 }
 
+
+// A vertex array over one buffer of interleaved vertices: position (P
+// floats), texture coordinate and colour, at attributes 0, 1 and 2.
+template <class V, int P>
+void setUpVertexArray(GLuint& vao, GLuint& vbo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, P, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+}
+
 }  // namespace
 
 GLint GlDevice::Program::loc(const char* name) {
@@ -51,26 +68,8 @@ std::unique_ptr<GlDevice> GlDevice::create(gl::Dialect dialect, std::string* err
   if (!d->buildPrograms(dialect, error)) return nullptr;
   glGenVertexArrays(1, &d->emptyVao_);
   glGenBuffers(1, &d->instanceVbo_);
-  glGenVertexArrays(1, &d->quadVao_);
-  glGenBuffers(1, &d->quadVbo_);
-  glBindVertexArray(d->quadVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, d->quadVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-  glGenVertexArrays(1, &d->screenVao_);
-  glGenBuffers(1, &d->screenVbo_);
-  glBindVertexArray(d->screenVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, d->screenVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
+  setUpVertexArray<QuadVertex, 3>(d->quadVao_, d->quadVbo_);
+  setUpVertexArray<ScreenVertex, 2>(d->screenVao_, d->screenVbo_);
   glBindVertexArray(0);
   d->white_ = makeSolidTexture(255, 255, 255, 255);
   d->black_ = makeSolidTexture(0, 0, 0, 255);

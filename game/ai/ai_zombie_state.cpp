@@ -30,6 +30,23 @@ void AIZombieState::SetStateMachine(AIStateMachine* stateMachine) {
   }
 }
 
+AIStateType AIZombieState::reactToThreats() {
+  AIZombieStateMachine* z = _zombieStateMachine;
+  if (z->VisualThreat.type() == AITargetType::Visual_Light) {
+    z->SetTarget(z->VisualThreat);
+    return AIStateType::Alerted;
+  }
+  if (z->VisualThreat.type() == AITargetType::Visual_Player) {
+    z->SetTarget(z->VisualThreat);
+    return AIStateType::Pursuit;
+  }
+  if (z->AudioThreat.type() == AITargetType::Audio) {
+    z->SetTarget(z->AudioThreat);
+    return AIStateType::Alerted;
+  }
+  return AIStateType::None;
+}
+
 void AIZombieState::commonEntry() {
   AIZombieStateMachine* z = _zombieStateMachine;
   z->NavAgentControl(true, false);

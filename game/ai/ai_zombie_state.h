@@ -34,6 +34,10 @@ class AIZombieState : public AIState {
   // The entry set-up every zombie state shares: navigation moves the body,
   // code and animation turn it; no turning, feeding or attack.
   void commonEntry();
+  // What a calm zombie (idle or patrolling) does first: a flashlight beam
+  // alerts it, the player is pursued, a sound alerts it; each adopts the
+  // threat as the target. Returns the next state, or None when none applies.
+  AIStateType reactToThreats();
   // Turns the zombie towards `direction` by slerp at `rate` × frame time.
   void slerpTowards(Vec3 direction, float rate);
   // Turns the zombie at once to face `point` horizontally.

@@ -34,18 +34,7 @@ AIStateType AIZombieState_Idle1::OnUpdate() {
   AIZombieStateMachine* z = _zombieStateMachine;
   if (!z) return AIStateType::Idle;
 
-  if (z->VisualThreat.type() == AITargetType::Visual_Light) {
-    z->SetTarget(z->VisualThreat);
-    return AIStateType::Alerted;
-  }
-  if (z->VisualThreat.type() == AITargetType::Visual_Player) {
-    z->SetTarget(z->VisualThreat);
-    return AIStateType::Pursuit;
-  }
-  if (z->AudioThreat.type() == AITargetType::Audio) {
-    z->SetTarget(z->AudioThreat);
-    return AIStateType::Alerted;
-  }
+  if (AIStateType next = reactToThreats(); next != AIStateType::None) return next;
   if (z->VisualThreat.type() == AITargetType::Visual_Food) {
     z->SetTarget(z->VisualThreat);
     return AIStateType::Pursuit;
@@ -81,18 +70,7 @@ AIStateType AIZombieState_Patrol1::OnUpdate() {
   AIZombieStateMachine* z = _zombieStateMachine;
   if (!z) return AIStateType::Patrol;
 
-  if (z->VisualThreat.type() == AITargetType::Visual_Light) {
-    z->SetTarget(z->VisualThreat);
-    return AIStateType::Alerted;
-  }
-  if (z->VisualThreat.type() == AITargetType::Visual_Player) {
-    z->SetTarget(z->VisualThreat);
-    return AIStateType::Pursuit;
-  }
-  if (z->AudioThreat.type() == AITargetType::Audio) {
-    z->SetTarget(z->AudioThreat);
-    return AIStateType::Alerted;
-  }
+  if (AIStateType next = reactToThreats(); next != AIStateType::None) return next;
   // The hungrier the zombie, the farther it goes for food.
   if (z->VisualThreat.type() == AITargetType::Visual_Food) {
     float radius = z->sensorRadius();
