@@ -16,7 +16,7 @@ namespace {
 std::vector<bool> boolsOf(const SharedArray<bool>& a) { return a.values(); }
 
 GameData readSaveFile(const std::string& path) {
-  serial::Result<GameData> record = GameDataRecord::read(bytesOf(path));
+  serial::Result<GameData> record = GameDataRecord::read(readFileBytes(path));
   EXPECT_TRUE(record.ok()) << (record.ok() ? "" : record.error().text());
   return record.ok() ? std::move(record).value() : GameData{};
 }
@@ -113,7 +113,7 @@ GameData playedRecord() {
 void writeRecordTo(const std::string& path, const GameData& record) {
   auto bytes = GameDataRecord::write(record);
   ASSERT_TRUE(bytes.ok());
-  writeBytes(path, bytes.value());
+  writeFileBytes(path, bytes.value());
 }
 
 TEST_F(GameControllerTest, LaterStartCopiesEverySavedMemberBackButNotTheFourUncopiedOnes) {
@@ -272,11 +272,11 @@ TEST_F(GameControllerTest, SaveWithoutARecordLeavesTheFileAsItWas) {
   GameController& gc = addController();
   gc.coinMoney = 10;
   gc.Save();
-  const auto before = bytesOf(savePath());
+  const auto before = readFileBytes(savePath());
   gc.data.reset();
   gc.coinMoney = 20;
   gc.Save();
-  EXPECT_EQ(bytesOf(savePath()), before);
+  EXPECT_EQ(readFileBytes(savePath()), before);
   EXPECT_TRUE(logged("SAVE: no progress record to write yet"));
 }
 

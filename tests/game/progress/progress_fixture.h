@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "game/progress/game_controller.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_files.h"
 
 namespace gs::test {
 
@@ -24,9 +25,9 @@ class ProgressTest : public ::testing::Test {
   // Steps one frame of 1/60 s.
   void step() { world.step(1.0f / 60.0f); }
 
-  bool logged(std::string_view part) const;
-  std::vector<std::string> loggedLines() const { return lines_; }
-  void clearLog() { lines_.clear(); }
+  bool logged(std::string_view part) const { return log_.contains(part); }
+  std::vector<std::string> loggedLines() const { return log_.lines(); }
+  void clearLog() { log_.clear(); }
 
   std::string savePath() const { return GameController::saveFilePath(); }
   // Files of the data folder whose names start with `prefix`.
@@ -36,12 +37,7 @@ class ProgressTest : public ::testing::Test {
   World world{ProjectSettings::project()};
 
  private:
-  std::vector<std::string> lines_;
-  int listener_ = 0;
+  LogCapture log_;
 };
-
-std::vector<std::uint8_t> bytesOf(const std::string& path);
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-void writeText(const std::string& path, const std::string& text);
 
 }  // namespace gs::test

@@ -16,7 +16,7 @@ namespace {
 using SaveSafetyTest = ProgressTest;
 
 int coinsIn(const std::string& path) {
-  serial::Result<GameData> record = GameDataRecord::read(bytesOf(path));
+  serial::Result<GameData> record = GameDataRecord::read(readFileBytes(path));
   return record.ok() ? record.value().getCoins() : -1;
 }
 
@@ -60,8 +60,8 @@ TEST_F(SaveSafetyTest, AHalfWrittenFileBesideTheSaveIsIgnored) {
   gc.coinMoney = 150;
   gc.Save();
   // As a crash between writing and renaming would leave it.
-  const auto good = bytesOf(savePath());
-  writeBytes(savePath() + ".tmp", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2));
+  const auto good = readFileBytes(savePath());
+  writeFileBytes(savePath() + ".tmp", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2));
   GameController::instance.reset();
   EXPECT_EQ(addController("Restarted").coinMoney, 150);
 }
@@ -100,12 +100,12 @@ TEST_F(SaveSafetyTest, AnUnreadableFileWithNoBackupIsKeptAsideAndTheGameStartsAf
   GameController& gc = addController();
   gc.coinMoney = 900;
   gc.Save();
-  const auto good = bytesOf(savePath());
+  const auto good = readFileBytes(savePath());
   for (const DamagedFile& damage : kDamagedFiles) {
     SCOPED_TRACE(damage.name);
     for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);
     const auto damaged = damage.make(good);
-    writeBytes(savePath(), damaged);
+    writeFileBytes(savePath(), damaged);
     clearLog();
 
     GameController::instance.reset();
@@ -114,7 +114,7 @@ TEST_F(SaveSafetyTest, AnUnreadableFileWithNoBackupIsKeptAsideAndTheGameStartsAf
     EXPECT_EQ(coinsIn(savePath()), 0) << "and a fresh, valid file";
     std::vector<std::string> aside = filesStartingWith("GameData.dat.damaged-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(bytesOf(aside[0]), damaged) << "the unreadable file is kept unchanged";
+    EXPECT_EQ(readFileBytes(aside[0]), damaged) << "the unreadable file is kept unchanged";
     EXPECT_TRUE(logged("SAVE: the file " + savePath() + " cannot be read"));
     EXPECT_TRUE(logged("kept it as " + aside[0]));
   }
@@ -127,7 +127,7 @@ TEST_F(SaveSafetyTest, AnUnreadableFileFallsBackToTheBackupAndPutsItBack) {
   gc.coinMoney = 200;
   gc.Save();
   ASSERT_EQ(coinsIn(backupPathOf(savePath())), 100);
-  writeText(savePath(), "not a save");
+  writeFileText(savePath(), "not a save");
 
   GameController::instance.reset();
   GameController& restarted = addController("Restarted");
@@ -160,8 +160,8 @@ TEST_F(SaveSafetyTest, WhenTheBackupIsUnreadableTooBothAreKeptAsideAndTheGameSta
   gc.coinMoney = 100;
   gc.Save();
   gc.Save();
-  writeText(savePath(), "damaged");
-  writeText(backupPathOf(savePath()), "damaged too");
+  writeFileText(savePath(), "damaged");
+  writeFileText(backupPathOf(savePath()), "damaged too");
   GameController::instance.reset();
   EXPECT_EQ(addController("Restarted").coinMoney, 0);
   EXPECT_EQ(coinsIn(savePath()), 0);
@@ -186,14 +186,14 @@ TEST_F(SaveSafetyTest, AFileOfAnotherRecordOrLibraryIsNotTakenForProgress) {
   GameController& gc = addController();
   gc.coinMoney = 100;
   gc.Save();
-  auto bytes = bytesOf(savePath());
+  auto bytes = readFileBytes(savePath());
   std::string text(bytes.begin(), bytes.end());
   // Same length, another code library: not ours.
   const auto at = text.find("Assembly-CSharp");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 15, "Assembly-Foreig");
   for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);
-  writeText(savePath(), text);
+  writeFileText(savePath(), text);
   GameController::instance.reset();
   EXPECT_EQ(addController("Restarted").coinMoney, 0);
   EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);

@@ -28,7 +28,7 @@ TEST_F(SaveShowTest, TheProgressFileShowsEveryMemberInFileOrder) {
   gc.TotalTimePlayed = 0.1f;
   gc.weaponp = WeaponPowerArray({std::make_shared<WeaponPower>(WeaponPower{4, 6}), nullptr});
   gc.Save();
-  auto json = recordFileJson(bytesOf(savePath()));
+  auto json = recordFileJson(readFileBytes(savePath()));
   ASSERT_TRUE(json.ok()) << json.error().text();
   const auto& j = json.value();
   std::vector<std::string> expected;
@@ -99,7 +99,7 @@ TEST_F(SaveShowTest, TheCommandReturnsOneForAMissingOrDamagedFileAndZeroForAGood
   addController();
   EXPECT_EQ(runSaveShow(savePath()), 0);
   EXPECT_EQ(runSaveShow(dir + "/nothing-here.dat"), 1);
-  writeText(dir + "/bad.dat", "garbage");
+  writeFileText(dir + "/bad.dat", "garbage");
   EXPECT_EQ(runSaveShow(dir + "/bad.dat"), 1);
   EXPECT_EQ(runSaveShow(dir), 1) << "a folder is not a file";
   // Far longer than any record: refused without being read.

@@ -122,7 +122,7 @@ TEST_F(DailyRewardTest, AnUnreadableFileIsKeptAsideAndTheStreakStartsAfresh) {
   EXPECT_EQ(daily.dia, 0);
   EXPECT_EQ(savedDaily("daily").dia, 0) << "a fresh, valid file";
   ASSERT_EQ(filesStartingWith("daily.dat.damaged-").size(), 1u);
-  EXPECT_EQ(fileBytes(dir + "/" + filesStartingWith("daily.dat.damaged-")[0]),
+  EXPECT_EQ(readFileBytes(dir + "/" + filesStartingWith("daily.dat.damaged-")[0]),
             (std::vector<std::uint8_t>{'y', 'e', 's', 't', 'e', 'r', 'd', 'a', 'y'}));
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/serial/record_graph.h"
 #include "game/rewards/reward_clock.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_files.h"
 
 namespace gs::test {
 
@@ -19,20 +21,18 @@ class RewardTest : public ::testing::Test {
 
   // Moves the test clock on (or back, for a negative amount).
   void advance(double seconds) { now = addSeconds(now, seconds); }
-  bool logged(std::string_view line) const;
-  void clearLog() { lines_.clear(); }
-  std::vector<std::string> filesStartingWith(const std::string& prefix) const;
+  bool logged(std::string_view line) const { return log_.hasLine(line); }
+  void clearLog() { log_.clear(); }
+  std::vector<std::string> filesStartingWith(const std::string& prefix) const {
+    return fileNamesStartingWith(dir, prefix);
+  }
 
   std::string dir;
   // 2026-03-14 09:00:00 local time.
   serial::DateTime now = fromCivilTime({2026, 3, 14, 9, 0, 0, 0});
 
  private:
-  std::vector<std::string> lines_;
-  int listener_ = 0;
+  LogCapture log_;
 };
-
-std::vector<std::uint8_t> fileBytes(const std::string& path);
-void writeFileText(const std::string& path, const std::string& text);
 
 }  // namespace gs::test
