@@ -1,0 +1,213 @@
+// TouchControls: the kit's sticks, pads and buttons drawn from the input
+// layer's views each frame.
+#include "engine/ui/touch_controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_map.h"
+#include "engine/render/font.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/touch_icons.h"
+
+namespace gs {
+
+GS_REGISTER_COMPONENT(TouchControls)
+
+namespace {
+
+constexpr float kKnobShare = 0.45f;       // knob radius, share of the stick's travel
+constexpr float kPressedShrink = 0.94f;   // a held button sinks to this share of its size
+constexpr float kIconShare = 0.46f;       // icon size, share of the button's diameter (with a label)
+constexpr float kLabelShare = 0.15f;      // label height, share of the button's diameter
+constexpr float kMinLabelPixels = 10.0f;  // labels never get smaller than this
+constexpr float kPadMarkShare = 0.06f;    // corner mark length, share of the pad's shorter side
+constexpr float kPadInset = 10.0f;        // pixels between the pad's edge and its marks
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+struct Label {
+  std::string text;
+  ScreenRect box;
+  float fontSize;
+  Color color;
+};
+
+// Everything one frame of the controls needs, so the shapes go out in one
+// run of the atlas and the labels in one run of the font.
+struct Painter {
+  ScreenBatch& batch;
+  Color tint;
+  std::vector<Label> labels;
+
+  void picture(TouchPicture p, Vec2 centre, float radius, Color c) {
+    batch.addRect({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, times(c, tint), touchPictureAtlas(),
+                  touchPictureUv(p));
+  }
+  void fill(const ScreenRect& r, Color c) { batch.addRect(r, times(c, tint), touchPictureAtlas(), touchWhiteUv()); }
+  void label(std::string text, Vec2 centre, float width, float fontSize, Color c) {
+    if (text.empty()) return;
+    labels.push_back({std::move(text), {centre.x - width * 0.5f, centre.y - fontSize * 0.7f, width, fontSize * 1.4f},
+                      fontSize, times(c, tint)});
+  }
+  void drawLabels() {
+    auto font = Font::bold();
+    if (!font) return;
+    for (const Label& l : labels) {
+      TextLayoutOptions o;
+      o.fontSize = l.fontSize;
+      o.alignment = TextAnchor::MiddleCenter;
+      o.wrap = false;
+      o.richText = false;
+      o.forceBold = true;
+      TextLayout layout = layoutText(l.text, {l.box.width, l.box.height}, o);
+      // A dark rim keeps the label readable over a bright muzzle flash.
+      float rim = std::max(1.0f, l.fontSize * 0.07f);
+      Color dark{0, 0, 0, l.color.a * 0.7f};
+      for (auto [offset, colour] : {std::pair{Vec2{rim, -rim}, dark}, std::pair{Vec2{0, 0}, l.color}})
+        for (const PlacedGlyph& g : layout.glyphs)
+          batch.addRect({l.box.x + g.x0 + offset.x, l.box.y + g.y0 + offset.y, g.x1 - g.x0, g.y1 - g.y0}, colour,
+                        font->atlas(), {g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0});
+    }
+  }
+};
+
+std::string upperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string FieldCodec<TouchControlStyle>::decode(const Json& j, TouchControlStyle& v, LoadContext& ctx) {
+  if (!j.is_object()) return "expected a touch control style {\"control\": ..., \"label\": ...}, got " + jsonKind(j);
+  static const char* const kMembers[] = {"control", "label", "icon", "color", "size", "hidden"};
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::none_of(std::begin(kMembers), std::end(kMembers), [&](const char* m) { return it.key() == m; }))
+      return "unknown member \"" + it.key() + "\" of a touch control style";
+  auto member = [&](const char* name, auto& value) -> std::string {
+    auto it = j.find(name);
+    if (it == j.end()) return "";
+    std::string err = FieldCodec<std::decay_t<decltype(value)>>::decode(*it, value, ctx);
+    return err.empty() ? "" : std::string("member \"") + name + "\" of a touch control style: " + err;
+  };
+  for (std::string err : {member("control", v.control), member("label", v.label), member("icon", v.icon),
+                          member("color", v.color), member("size", v.size), member("hidden", v.hidden)})
+    if (!err.empty()) return err;
+  if (v.control.empty()) return "a touch control style needs the \"control\" it styles";
+  TouchPicture picture;
+  if (!v.icon.empty() && !touchIconByName(v.icon, picture))
+    return "unknown icon \"" + v.icon + "\" for \"" + v.control + "\" (known: " + touchIconNames() + ")";
+  if (!(v.size >= 0.2f && v.size <= 1.0f))
+    return "the size of \"" + v.control + "\" must be between 0.2 and 1, got " + std::to_string(v.size);
+  return "";
+}
+
+Json FieldCodec<TouchControlStyle>::encode(const TouchControlStyle& v) {
+  return {{"control", v.control}, {"label", v.label},          {"icon", v.icon},
+          {"color", FieldCodec<Color>::encode(v.color)}, {"size", v.size}, {"hidden", v.hidden}};
+}
+
+void TouchControls::describe(Describe<TouchControls>& d) {
+  d.field("controls", &TouchControls::controls)
+      .field("idleOpacity", &TouchControls::idleOpacity)
+      .field("pressedOpacity", &TouchControls::pressedOpacity)
+      .field("padOpacity", &TouchControls::padOpacity);
+}
+
+TouchControlStyle TouchControls::styleFor(const std::string& control) const {
+  for (const TouchControlStyle& s : controls)
+    if (s.control == control) return s;
+  TouchControlStyle fallback;
+  fallback.control = control;
+  return fallback;
+}
+
+void TouchControls::onStart() {
+  const InputMap& map = Input::current().map();
+  for (const TouchControlStyle& s : controls)
+    if (map.stickIndex(s.control) < 0 && map.padIndex(s.control) < 0 && map.buttonIndex(s.control) < 0)
+      logs("UI: the touch controls style \"", s.control, "\" names no control of the kit; nothing is drawn for it");
+}
+
+void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
+  Input& input = Input::current();
+  const InputMap& map = input.map();
+  Painter paint{batch, drawColor(), {}};
+  const float idle = clamp01(idleOpacity), held = clamp01(pressedOpacity), pad = clamp01(padOpacity);
+
+  // The look pads, lowest: four faint corner marks, a faint wash while dragged.
+  for (const PadControl& p : map.pads) {
+    TouchControlStyle style = styleFor(p.name);
+    if (style.hidden) continue;
+    ControlView v = input.controlView(p.name);
+    float w = v.max.x - v.min.x, h = v.max.y - v.min.y;
+    if (w <= 0 || h <= 0) continue;
+    if (v.pressed) paint.fill({v.min.x, v.min.y, w, h}, withAlpha(style.color, pad * 0.25f));
+    float alpha = v.pressed ? std::min(1.0f, pad * 2) : pad;
+    float mark = std::max(12.0f, std::min(w, h) * kPadMarkShare), thick = 2.0f;
+    float x0 = v.min.x + kPadInset, y0 = v.min.y + kPadInset, x1 = v.max.x - kPadInset, y1 = v.max.y - kPadInset;
+    Color c = withAlpha(style.color, alpha);
+    for (auto [x, y, dx, dy] : {std::array<float, 4>{x0, y0, 1, 1}, {x1, y0, -1, 1}, {x0, y1, 1, -1}, {x1, y1, -1, -1}}) {
+      paint.fill({dx > 0 ? x : x - mark, dy > 0 ? y : y - thick, mark, thick}, c);
+      paint.fill({dx > 0 ? x : x - thick, dy > 0 ? y : y - mark, thick, mark}, c);
+    }
+    paint.label(style.label, {(v.min.x + v.max.x) * 0.5f, v.min.y + kPadInset + 12}, w, 14, c);
+  }
+
+  // The sticks: a dark base with a ring, and the knob where the stick points.
+  for (const StickControl& s : map.sticks) {
+    TouchControlStyle style = styleFor(s.name);
+    if (style.hidden) continue;
+    StickView v = input.stickView(s.name);
+    if (v.radius <= 0) continue;
+    float op = v.pressed ? held : idle;
+    paint.picture(TouchPicture::Disc, v.centre, v.radius, {0.03f, 0.03f, 0.03f, 0.35f * op});
+    paint.picture(TouchPicture::Ring, v.centre, v.radius, withAlpha(style.color, op));
+    Vec2 knob = v.centre + v.knob;
+    float knobRadius = v.radius * kKnobShare;
+    Color knobColour = v.pressed ? withAlpha(lerp(Color::white(), style.color, 0.5f), held * 0.85f)
+                                 : withAlpha(Color::white(), idle * 0.7f);
+    paint.picture(TouchPicture::Disc, knob, knobRadius, knobColour);
+    paint.picture(TouchPicture::Ring, knob, knobRadius, withAlpha(style.color, op));
+    paint.label(style.label, {v.centre.x, v.centre.y - v.radius - 14}, v.radius * 2, 14, withAlpha(Color::white(), op));
+  }
+
+  // The buttons: round, dark, ringed in their accent, lit and sunk while held.
+  for (const ButtonControl& b : map.buttons) {
+    if (!b.onScreen) continue;
+    TouchControlStyle style = styleFor(b.name);
+    if (style.hidden) continue;
+    if (style.label.empty() && style.icon.empty()) style.label = upperCase(b.name);
+    ControlView v = input.controlView(b.name);
+    float diameter = std::min(v.max.x - v.min.x, v.max.y - v.min.y) * style.size;
+    if (diameter <= 0) continue;
+    if (v.pressed) diameter *= kPressedShrink;
+    Vec2 centre = (v.min + v.max) * 0.5f;
+    float radius = diameter * 0.5f, op = v.pressed ? held : idle;
+    Color body = v.pressed ? Color{style.color.r * 0.55f, style.color.g * 0.55f, style.color.b * 0.55f, 0.7f * op}
+                           : Color{0.04f, 0.04f, 0.04f, 0.45f * op};
+    paint.picture(TouchPicture::Disc, centre, radius, body);
+    paint.picture(TouchPicture::Ring, centre, radius, withAlpha(style.color, op));
+    TouchPicture icon;
+    bool hasIcon = touchIconByName(style.icon, icon);
+    float fontSize = std::max(kMinLabelPixels, diameter * kLabelShare);
+    if (hasIcon) {
+      bool withLabel = !style.label.empty();
+      float iconRadius = diameter * (withLabel ? kIconShare : 0.56f) * 0.5f;
+      Vec2 at = withLabel ? Vec2{centre.x, centre.y + diameter * 0.1f} : centre;
+      paint.picture(icon, at, iconRadius, withAlpha(Color::white(), op));
+      paint.label(style.label, {centre.x, centre.y - diameter * 0.27f}, diameter, fontSize * 0.9f,
+                  withAlpha(Color::white(), op));
+    } else {
+      paint.label(style.label, centre, diameter, fontSize, withAlpha(Color::white(), op));
+    }
+  }
+
+  paint.drawLabels();
+}
+
+}  // namespace gs

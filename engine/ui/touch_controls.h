@@ -1,0 +1,66 @@
+// TouchControls: draws the touch-controls kit over the game every frame,
+// where the input layer says each control sits and whether it is held: the
+// moving stick (base ring and a knob that follows the finger, the keys or the
+// bot), the look pad (faint corner marks, a faint wash while dragged) and
+// every on-screen button as a round, semi-transparent button with an icon
+// and a short label, lit while pressed. It only draws: it never takes the
+// pointer, so every touch still reaches the kit.
+//
+// Scene data (on an object with a RectTransform, under a canvas):
+//   {"type": "TouchControls", "idleOpacity": 0.45, "pressedOpacity": 0.9,
+//    "padOpacity": 0.12,
+//    "controls": [{"control": "fire", "label": "FIRE", "icon": "fire",
+//                  "color": [1, 0.3, 0.2, 1], "size": 1},
+//                 {"control": "Touchpad", "hidden": true}, ...]}
+// Controls of the kit without a style are drawn with their name as label.
+// Icons: "fire", "aim", "reload", "jump", "crouch", "change", "grenade",
+// "flashlight" (drawn by the game, no image files); an unknown icon is a
+// load error.
+//
+// Depends on engine/ui (Graphic), engine/input (Input's stick and control
+// views, the mapping) and engine/render (screen batch, font, textures).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.h"
+
+namespace gs {
+
+struct TouchControlStyle {
+  std::string control;       // the kit's name: "Joystick", "Touchpad", "fire" ...
+  std::string label;         // short text under the icon; "" for none
+  std::string icon;          // an icon of touch_icons.h; "" for none
+  Color color{1, 1, 1, 1};   // accent of the ring and the pressed light
+  float size = 1.0f;         // share of the control's area the button fills [Limit: 0.2..1]
+  bool hidden = false;       // not drawn (the control still works)
+};
+
+template <>
+struct FieldCodec<TouchControlStyle> {
+  static std::string decode(const Json& j, TouchControlStyle& v, LoadContext& ctx);
+  static Json encode(const TouchControlStyle& v);
+};
+
+class TouchControls final : public Graphic {
+  GS_COMPONENT(TouchControls, Graphic)
+
+ public:
+  static void describe(Describe<TouchControls>& d);
+  TouchControls() { raycastTarget = false; }
+
+  std::vector<TouchControlStyle> controls;
+  float idleOpacity = 0.45f;     // buttons and stick at rest [Limit: 0..1]
+  float pressedOpacity = 0.9f;   // while held [Limit: 0..1]
+  float padOpacity = 0.12f;      // the look pad's corner marks [Limit: 0..1]
+
+  // The style drawn for a control: its entry in `controls`, else its name as label.
+  TouchControlStyle styleFor(const std::string& control) const;
+
+  void onStart() override;
+  void populate(ScreenBatch& batch, const ScreenRect& rect) const override;
+  bool hit(Vec2) const override { return false; }
+};
+
+}  // namespace gs
