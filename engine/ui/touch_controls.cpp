@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
 #include "engine/render/font.h"
+#include "engine/render/screen.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/touch_icons.h"
 
@@ -139,21 +141,26 @@ void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
   Painter paint{batch, drawColor(), {}};
   const float idle = clamp01(idleOpacity), held = clamp01(pressedOpacity), pad = clamp01(padOpacity);
 
-  // The look pads, lowest: four faint corner marks, a faint wash while dragged.
+  // The look pads, lowest: faint corner marks where the pad meets the rest
+  // of the screen (corners on the screen's own corners say nothing), a
+  // little brighter while a finger drags.
+  const float screenW = static_cast<float>(Screen::width()), screenH = static_cast<float>(Screen::height());
   for (const PadControl& p : map.pads) {
     TouchControlStyle style = styleFor(p.name);
     if (style.hidden) continue;
     ControlView v = input.controlView(p.name);
     float w = v.max.x - v.min.x, h = v.max.y - v.min.y;
     if (w <= 0 || h <= 0) continue;
-    if (v.pressed) paint.fill({v.min.x, v.min.y, w, h}, withAlpha(style.color, pad * 0.25f));
-    float alpha = v.pressed ? std::min(1.0f, pad * 2) : pad;
+    Color c = withAlpha(style.color, v.pressed ? std::min(1.0f, pad * 1.8f) : pad);
     float mark = std::max(12.0f, std::min(w, h) * kPadMarkShare), thick = 2.0f;
-    float x0 = v.min.x + kPadInset, y0 = v.min.y + kPadInset, x1 = v.max.x - kPadInset, y1 = v.max.y - kPadInset;
-    Color c = withAlpha(style.color, alpha);
-    for (auto [x, y, dx, dy] : {std::array<float, 4>{x0, y0, 1, 1}, {x1, y0, -1, 1}, {x0, y1, 1, -1}, {x1, y1, -1, -1}}) {
-      paint.fill({dx > 0 ? x : x - mark, dy > 0 ? y : y - thick, mark, thick}, c);
-      paint.fill({dx > 0 ? x : x - thick, dy > 0 ? y : y - mark, thick, mark}, c);
+    auto onEdge = [](float at, float edge) { return std::fabs(at - edge) < 1.0f; };
+    for (auto [x, y, dx, dy] : {std::array<float, 4>{v.min.x, v.min.y, 1, 1}, {v.max.x, v.min.y, -1, 1},
+                                {v.min.x, v.max.y, 1, -1}, {v.max.x, v.max.y, -1, -1}}) {
+      bool screenCorner = (onEdge(x, 0) || onEdge(x, screenW)) && (onEdge(y, 0) || onEdge(y, screenH));
+      if (screenCorner) continue;
+      float cx = x + dx * kPadInset, cy = y + dy * kPadInset;
+      paint.fill({dx > 0 ? cx : cx - mark, dy > 0 ? cy : cy - thick, mark, thick}, c);
+      paint.fill({dx > 0 ? cx : cx - thick, dy > 0 ? cy : cy - mark, thick, mark}, c);
     }
     paint.label(style.label, {(v.min.x + v.max.x) * 0.5f, v.min.y + kPadInset + 12}, w, 14, c);
   }

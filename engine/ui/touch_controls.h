@@ -1,7 +1,7 @@
 // TouchControls: draws the touch-controls kit over the game every frame,
 // where the input layer says each control sits and whether it is held: the
 // moving stick (base ring and a knob that follows the finger, the keys or the
-// bot), the look pad (faint corner marks, a faint wash while dragged) and
+// bot), the look pad (faint corner marks, brighter while dragged) and
 // every on-screen button as a round, semi-transparent button with an icon
 // and a short label, lit while pressed. It only draws: it never takes the
 // pointer, so every touch still reaches the kit.

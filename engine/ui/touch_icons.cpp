@@ -75,8 +75,8 @@ Shape shapeOf(TouchPicture picture) {
     case TouchPicture::Ring: return [](Vec2 p) { return ring(p, {0, 0}, 0.96f - kRingWidth, kRingWidth); };
     case TouchPicture::Fire:  // a cartridge standing on its rim
       return [](Vec2 p) {
-        return unite({box(p, {0, -0.18f}, {0.24f, 0.4f}), triangle(p, {-0.24f, 0.2f}, {0.24f, 0.2f}, {0, 0.8f}),
-                      circle(p, {0, 0.28f}, 0.24f), box(p, {0, -0.72f}, {0.3f, 0.08f})});
+        return unite({box(p, {0, -0.2f}, {0.3f, 0.38f}), triangle(p, {-0.3f, 0.18f}, {0.3f, 0.18f}, {0, 0.82f}),
+                      circle(p, {0, 0.3f}, 0.28f), box(p, {0, -0.72f}, {0.36f, 0.08f})});
       };
     case TouchPicture::Aim:  // a scope's reticle
       return [](Vec2 p) {

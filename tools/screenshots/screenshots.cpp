@@ -1,0 +1,159 @@
+// gs_screenshots: plays a scene in a window (the autoplay bot at the touch
+// controls) with a fixed frame time, so a run with the same seed repeats
+// frame for frame, and writes PNGs at the moments asked for:
+//
+//   gs_screenshots --scene Arena --seed 7 --shot flash:60:docs/arena-night.png
+//                  --shot kill:6:docs/arena-kill.png
+//
+// Runs under Xvfb with Mesa's software renderer like the game. The set-up
+// is the game's own (app/main.cpp): the same window, input routing, touch
+// filter and bot; only the frame clock differs.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/description.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sdl_platform.h"
+#include "engine/ui/sdl_interface_input.h"
+#include "engine/ui/ui_system.h"
+#include "tools/screenshots/shot_moments.h"
+
+namespace gs {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
+    "                      [--data-dir DIR] --shot WHEN:N:FILE ...\n"
+    "  WHEN:N  frame:N   at frame N\n"
+    "          flash:N   at the first muzzle flash from frame N on\n"
+    "          kill:N    N frames after the first zombie dies\n"
+    "  --frame-time S    game seconds per frame (default 1/60)\n"
+    "  --max-frames N    give up after N frames (default 4000)\n";
+
+struct Options {
+  std::string scene = "Arena";
+  std::uint64_t seed = 7;
+  float frameTime = 1.0f / 60.0f;
+  long maxFrames = 4000;
+  std::string dataDir = "/tmp/gs_screenshots";
+  std::vector<ShotMoment> shots;
+};
+
+std::string parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return a + " needs a value";
+    std::string v = argv[++i];
+    try {
+      if (a == "--scene") o.scene = v;
+      else if (a == "--seed") o.seed = std::stoull(v);
+      else if (a == "--frame-time") o.frameTime = std::stof(v);
+      else if (a == "--max-frames") o.maxFrames = std::stol(v);
+      else if (a == "--data-dir") o.dataDir = v;
+      else if (a == "--shot") {
+        ShotMoment m;
+        if (std::string err = parseShotMoment(v, m); !err.empty()) return err;
+        o.shots.push_back(m);
+      } else {
+        return "unknown option " + a;
+      }
+    } catch (const std::exception&) {
+      return "'" + v + "' is not a number for " + a;
+    }
+  }
+  if (o.shots.empty()) return "no --shot asked for";
+  if (!(o.frameTime > 0 && o.frameTime <= 0.1f)) return "--frame-time must be above 0 and at most 0.1";
+  return "";
+}
+
+int run(const Options& o) {
+  ProjectSettings settings;
+  if (std::string err = ProjectSettings::load(contentPath("settings/project.json"), settings); !err.empty()) {
+    log(err);
+    return 1;
+  }
+  Random::seed(o.seed);
+  std::string err;
+  WindowOptions window;
+  window.vsync = false;
+  window.resizable = false;
+  auto platform = SdlPlatform::create(window, &err);
+  if (!platform) {
+    log("gs_screenshots needs a display (run it under xvfb-run): " + err);
+    return 1;
+  }
+  platform->setEventSink([](const SDL_Event& e) {
+    routeWindowEventToInterface(e);
+    Input::current().handleEvent(e);
+  });
+  World world(std::move(settings));
+  ParticleSystem::setCollisionQuery([](Vec3 from, Vec3 to, int mask, ParticleHit& out) {
+    Vec3 d = to - from;
+    float length = d.magnitude();
+    RaycastHit hit;
+    if (length <= 0 || !Physics::raycast(from, d / length, hit, length, mask, QueryTriggerInteraction::Ignore))
+      return false;
+    out = {hit.point, hit.normal, hit.gameObject()};
+    return true;
+  });
+  Input::current().setTouchFilter([&world](Vec2 p) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    return ui && ui->isOverInterface(p);
+  });
+  world.setTimeScale(1.0f);
+  if (std::string e = world.loadSceneNow(o.scene); !e.empty()) {
+    log("gs_screenshots cannot start: " + e);
+    return 1;
+  }
+  const ComponentType* bot = ComponentType::find("AutoplayBot");
+  if (!bot) {
+    log("gs_screenshots: this build has no autoplay bot");
+    return 1;
+  }
+  world.create("Autoplay Bot").addComponent(*bot);
+
+  std::vector<bool> taken(o.shots.size(), false);
+  std::size_t left = o.shots.size();
+  MomentWatch watch;
+  for (long frame = 1; frame <= o.maxFrames && left > 0; ++frame) {
+    if (!platform->pumpEvents()) break;
+    world.step(o.frameTime);
+    platform->present();
+    watch.afterFrame(world, frame);
+    for (std::size_t i = 0; i < o.shots.size(); ++i) {
+      if (taken[i] || !watch.due(o.shots[i], frame)) continue;
+      if (std::string e = platform->screenshot(o.shots[i].file); !e.empty()) {
+        log("Screenshot failed: " + e);
+        return 1;
+      }
+      logs("gs_screenshots: ", o.shots[i].file, " at frame ", frame);
+      taken[i] = true;
+      --left;
+    }
+  }
+  for (std::size_t i = 0; i < o.shots.size(); ++i)
+    if (!taken[i]) logs("gs_screenshots: the moment for ", o.shots[i].file, " did not come in ", o.maxFrames, " frames");
+  return left == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace gs
+
+int main(int argc, char** argv) {
+  gs::Options options;
+  if (std::string err = gs::parse(argc, argv, options); !err.empty()) {
+    std::fprintf(stderr, "gs_screenshots: %s\n\n%s", err.c_str(), gs::kUsage);
+    return 2;
+  }
+  gs::setDataDir(options.dataDir);
+  return gs::run(options);
+}
