@@ -1,0 +1,160 @@
+// [HUD][Content] The player's HUD as shipped: the player template instancing
+// player_hud, in a small headless scene. The ammunition text on screen
+// follows the weapon in hand as it fires, reloads and is switched (the
+// counter moves to the new weapon as the switch starts); the health text is
+// the HUD's; the touch controls of the kit are drawn on it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/paths.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_map.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_icons.h"
+#include "engine/ui/ui_system.h"
+#include "game/missions/gp_flags.h"
+#include "game/player/character_manager.h"
+#include "game/weapons/changing_gun.h"
+#include "game/weapons/weapon_ammo.h"
+
+namespace gs::test {
+namespace {
+
+ProjectSettings projectSettings() {
+  Application::setHeadless(true);
+  ProjectSettings s;
+  EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
+  return s;
+}
+
+constexpr const char* kScene = R"({"objects": [
+  {"id": "floor", "name": "Floor", "position": [0, -0.5, 0],
+   "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+  {"id": "registry", "name": "GameSceneManager", "components": [{"type": "GameSceneManager"}]},
+  {"template": "player", "id": "player", "position": [0, 0.95, 0]}
+]})";
+
+class PlayerHudTest : public ::testing::Test {
+ protected:
+  PlayerHudTest() : world(projectSettings()) { GP_manager::isGameStarted = true; }
+  ~PlayerHudTest() override {
+    Input::current().releaseAll();
+    GP_manager::isGameStarted = false;
+  }
+  void SetUp() override {
+    ASSERT_EQ(SceneLoader::loadSceneJson(world, Json::parse(kScene), "hud_scene.json"), "");
+    step(60);  // the pistol, the saved primary weapon, is drawn
+    SceneObject* counterObject = world.find("Ammo Counter");
+    ASSERT_TRUE(counterObject) << "the HUD template carries the ammunition counter";
+    counter = counterObject->getComponent<Text>();
+    ASSERT_TRUE(counter);
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world.step(1 / 60.f);
+  }
+  void tap(const char* control, int holdFrames = 2) {
+    Input::current().pressAction(control);
+    step(holdFrames);
+    Input::current().releaseAction(control);
+  }
+  WeaponAmmo* ammoOf(const char* handsName) {
+    SceneObject* hands = world.find(handsName);
+    return hands ? hands->getComponent<WeaponAmmo>() : nullptr;
+  }
+  static std::string shown(int bullets, int spare) { return std::to_string(bullets) + " / " + std::to_string(spare); }
+
+  World world;
+  Text* counter = nullptr;
+};
+
+TEST_F(PlayerHudTest, TheAmmunitionTextFollowsFiringAndReloading) {
+  WeaponAmmo* pistol = ammoOf("HandsGun");
+  ASSERT_TRUE(pistol);
+  const int full = pistol->maximalBulletGun, spare = pistol->Magazine;
+  ASSERT_EQ(pistol->bulletCount, full);
+  ASSERT_GE(spare, 1);
+  EXPECT_EQ(counter->getText(), shown(full, spare));
+
+  for (int shot = 1; shot <= 3; ++shot) {
+    tap("fire");
+    step(30);
+    EXPECT_EQ(counter->getText(), shown(full - shot, spare)) << "after shot " << shot;
+  }
+  tap("reload");
+  step(120);
+  EXPECT_EQ(pistol->Magazine, spare - 1) << "one reload takes one spare magazine";
+  EXPECT_EQ(counter->getText(), shown(pistol->bulletCount, spare - 1));
+  EXPECT_EQ(pistol->bulletCount, pistol->maximalBullet);
+}
+
+TEST_F(PlayerHudTest, TheAmmunitionTextShowsTheNextWeaponAsSoonAsTheSwitchStarts) {
+  WeaponAmmo* pistol = ammoOf("HandsGun");
+  ASSERT_TRUE(pistol);
+  tap("fire");
+  step(30);
+  const std::string pistolText = shown(pistol->bulletCount, pistol->Magazine);
+  ASSERT_EQ(counter->getText(), pistolText);
+
+  // "change" asks for the secondary weapon, the shotgun; its hands are still
+  // put away, but the counter already shows its ammunition.
+  tap("change", 1);
+  step(2);
+  ASSERT_TRUE(world.find("HandsGun")) << "the pistol is still being put away";
+  SceneObject* shotgunHands = nullptr;
+  for (const BlockAnimation& e : world.find("Player")->getComponent<ChangingGun>()->EntAnimList)
+    if (e.animationName == "HandsShootgun") shotgunHands = e.gameObjForAnimator.get();
+  ASSERT_TRUE(shotgunHands);
+  WeaponAmmo* shotgun = shotgunHands->getComponent<WeaponAmmo>();
+  EXPECT_EQ(counter->getText(), shown(shotgun->bulletCount, shotgun->Magazine));
+  EXPECT_NE(counter->getText(), pistolText);
+
+  // Firing the shotgun once drawn counts on the shotgun's text.
+  step(90);
+  ASSERT_TRUE(world.find("HandsShootgun"));
+  int before = shotgun->bulletCount;
+  tap("fire");
+  step(70);
+  EXPECT_EQ(shotgun->bulletCount, before - 1);
+  EXPECT_EQ(counter->getText(), shown(before - 1, shotgun->Magazine));
+
+  // Back to the pistol: its own count, kept across the switch.
+  tap("change", 1);
+  step(90);
+  EXPECT_EQ(counter->getText(), pistolText);
+}
+
+TEST_F(PlayerHudTest, TheHealthTextAndTheTouchControlsAreOnTheHud) {
+  auto* health = world.find("Player")->getComponent<CharacterManager>();
+  ASSERT_TRUE(health);
+  SceneObject* healthText = world.find("Health Text");
+  ASSERT_TRUE(healthText);
+  EXPECT_EQ(health->textHealth.get(), healthText->getComponent<Text>()) << "the player reaches into its HUD";
+  health->_health = 62.5f;
+  step(3);
+  EXPECT_EQ(healthText->getComponent<Text>()->getText(), "62.5%");
+
+  // Every on-screen control of the shipped kit has its ring: one per button,
+  // two for each stick (base and knob).
+  const InputMap& map = Input::current().map();
+  int expected = 2 * static_cast<int>(map.sticks.size());
+  for (const ButtonControl& b : map.buttons) expected += b.onScreen ? 1 : 0;
+  ScreenBatch batch;
+  world.system<UiSystem>().buildBatch(batch);
+  ScreenRect ring = touchPictureUv(TouchPicture::Ring);
+  int rings = 0;
+  for (const ScreenDrawCommand& c : batch.commands()) {
+    if (c.texture != touchPictureAtlas()) continue;
+    for (std::uint32_t v = c.firstVertex; v < c.firstVertex + c.vertexCount; v += 6)
+      if (std::fabs(batch.vertices()[v].uv.x - ring.x) < 1e-4f && std::fabs(batch.vertices()[v].uv.y - ring.y) < 1e-4f)
+        ++rings;
+  }
+  EXPECT_EQ(rings, expected);
+}
+
+}  // namespace
+}  // namespace gs::test
