@@ -162,6 +162,14 @@ void CharacterManager::DoTaunt() {
   _nextTauntTime = Time::time() + (taunt ? taunt->length() : 0.0f);
 }
 
+bool CharacterManager::RestoreHealth() {
+  if (_health <= 0.0f) return false;
+  _health = 100.0f;
+  if (Slider* slider = HealthSlider.get()) slider->setValue(_health);
+  if (CameraBloodEffect* blood = _cameraBloodEffect.get()) blood->minBloodAmount(0.0f);
+  return true;
+}
+
 void CharacterManager::FillHealthCoins() {
   GameController* controller = GameController::instance.get();
   if (!controller) return;

@@ -67,6 +67,10 @@ class CharacterManager : public PlayerDamageReceiver {
   void GameOver();
   void DoTaunt();
   void FillHealthCoins();
+  // A first-aid kit picked up: full health again, the HUD bar shows it and
+  // the blood overlay's floor (which only damage raises) is cleared. A dead
+  // player is not brought back; returns whether the player was healed.
+  bool RestoreHealth();
 
   FPSController* fpsController() const { return _fpsController.get(); }
   Collider* collider() const { return _collider.get(); }

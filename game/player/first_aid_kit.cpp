@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/player/character_manager.h"
 #include "game/player/health.h"
 
 namespace gs {
@@ -44,6 +45,11 @@ void FirstAidKit::physicsStep() {
 
 void FirstAidKit::triggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
+  if (CharacterManager* player = other.gameObject().getComponentInParent<CharacterManager>()) {
+    if (player->_health >= 100.0f || !player->RestoreHealth()) return;
+    world().destroy(&gameObject());
+    return;
+  }
   Health* health = other.gameObject().getComponentInParent<Health>();
   if (!health || health->health >= 100.0f) return;
   health->health = 100.0f;

@@ -1,8 +1,14 @@
-// FirstAidKit: a pick-up of the keyboard-driven player set-up. It spins and
-// bobs in place; a hurt player touching its trigger is healed to 100 and the
-// kit is used up. At full health the kit stays.
+// FirstAidKit: a health pick-up. It spins and bobs in place; a hurt player
+// touching its trigger is healed to 100 and the kit is used up. At full
+// health the kit stays. It heals whichever player set-up touches it: the
+// first-person player's CharacterManager (the HUD bar follows; a dead
+// player stays dead) or the keyboard set-up's Health.
 //
-// Depends on: core, physics/collider.h, player/health.h.
+// Scene data: {"type": "FirstAidKit", "posY": 0.25} with a trigger collider
+// (content/templates/first_aid_kit.json).
+//
+// Depends on: core, physics/collider.h, player/health.h,
+// player/character_manager.h.
 #pragma once
 
 #include "engine/core/description.h"

@@ -94,14 +94,14 @@ void ChangingGun::WeaponСhange(std::string a) { GetAnimatorByButtonName(std::mo
 
 void ChangingGun::GetAnimatorByButtonName(std::string butName) {
   if (CurrentAnimator.buttonName == butName || changeAnimation) return;
+  // Every entry is searched: a search that gave up after the first four
+  // entries left the launcher, the sniper rifle and the knife out of reach.
   const BlockAnimation* found = nullptr;
-  for (std::size_t i = 0; i < EntAnimList.size(); ++i) {
-    if (EntAnimList[i].buttonName == butName) {
-      found = &EntAnimList[i];
+  for (const BlockAnimation& entry : EntAnimList)
+    if (!entry.buttonName.empty() && entry.buttonName == butName) {
+      found = &entry;
       break;
     }
-    if (static_cast<int>(i) >= kStartingEntries) break;
-  }
   if (!found) return;
   NextAnimator.CopyValues(*found);
   pointCounterAt(NextAnimator);

@@ -13,8 +13,8 @@
 // (weapon index -> EntAnimList index) and WC (weapon index -> button name);
 // content/weapons/shop_weapons.json writes the game's mapping down.
 // Only the first four entries can be the starting weapon; a button search
-// looks at entries 0 to 3 and then on only while they match (so entry 4 is
-// the last reachable one).
+// looks at every entry, so each hands object the player carries can be
+// asked for by its button name.
 //
 // Scene data: {"type": "ChangingGun", "EntAnimList": [{"animationName": "HandsGun",
 //   "buttonName": "Gun", "animatorObject": "gun/animator", "gameObjForAnimator": "gun",

@@ -95,9 +95,13 @@ void GunControlSystem::frameUpdate() {
   timer += Time::deltaTime();
   if (timer >= timeBettwen) reroll();
   if (Shot) {
-    // One shot: the zombie ray, then the scripted-enemy rays.
-    if (CharacterManager* player = cmm.get()) player->DoDamage(force, gunDamage, 0);
-    GunShot();
+    // One shot: the zombie ray, then the scripted-enemy rays. A weapon
+    // without ray damage (the grenade launcher, whose round does the harm)
+    // only flashes: a ray of no damage would still shove the zombie it hits.
+    if (gunDamage > 0) {
+      if (CharacterManager* player = cmm.get()) player->DoDamage(force, gunDamage, 0);
+      GunShot();
+    }
     Shot = false;
     timerLight = 0;
     if (ligth) ligth->setEnabled(true);

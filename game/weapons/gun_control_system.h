@@ -4,9 +4,10 @@
 // "AI Body Part" layer) with this weapon's damage, hits scripted enemies
 // with the ray fan around the aim line (GunShot), and flashes the muzzle
 // light for timeFlash seconds. Every shot of the sequence runs both rays
-// once. The fan of 16 rays lies on a circle across the aim line; one of them
-// is chosen for the shot and the fan is re-rolled every timeBettwen seconds,
-// independent of firing.
+// once; a weapon of gunDamage 0 casts no ray and only flashes. The fan of
+// 16 rays lies on a circle across the aim line; one of them is chosen for
+// the shot and the fan is re-rolled every timeBettwen seconds, independent
+// of firing.
 //
 // Scene data: {"type": "GunControlSystem", "cmm": "<CharacterManager>", "gunDamage": 34,
 //   "transfObj": "<camera transform>", "range": 2, "rangeshot": 60,

@@ -82,6 +82,12 @@ ALONG = [90, 0, 0]  # a cylinder or capsule lying along the barrel (+z)
 #                         light intensity
 #   model, magazine       the weapon's parts and the magazine's size
 #   shot, reloadClip      sound clips with shot volume and pitch
+#   shell                 the casing template thrown out at secondAt (hands_shell_*)
+# and by kind (the default is a gun firing the shot ray):
+#   thrower               the hand grenade: the grenade template thrown at secondAt
+#   launcher              the grenade launcher: the round launched at secondAt; no shot ray
+#   knife                 the knife: the blade's reach and live part of the stab, no ammunition
+#   scope                 the sniper scope overlay shown while aiming: zoom range (degrees)
 
 PISTOL = {
     "file": "hands_gun", "name": "HandsGun", "kind": "pistol",
@@ -102,6 +108,7 @@ PISTOL = {
     "magazine": [0.025, 0.09, 0.04],
     "shot": {"clip": "weapons/pistol_shot_1", "volume": 0.9, "pitch": 1.0},
     "reloadClip": "reloads/pistol_reload",
+    "shell": "hands_shell_pistol",
 }
 
 SHOTGUN = {
@@ -126,6 +133,7 @@ SHOTGUN = {
     "magazine": [0.02, 0.02, 0.06],
     "shot": {"clip": "weapons/shotgun_shot_1", "volume": 1.0, "pitch": 0.85},
     "reloadClip": "reloads/shotgun_reload",
+    "shell": "hands_shell_shotgun",
 }
 
 SMG = {
@@ -149,6 +157,7 @@ SMG = {
     "magazine": [0.03, 0.16, 0.05],
     "shot": {"clip": "weapons/rifle_shot_1", "volume": 0.75, "pitch": 1.25},
     "reloadClip": "reloads/rifle_reload",
+    "shell": "hands_shell_pistol",
 }
 
 RIFLE = {
@@ -172,6 +181,7 @@ RIFLE = {
     "magazine": [0.035, 0.14, 0.07],
     "shot": {"clip": "weapons/rifle_shot_2", "volume": 0.95, "pitch": 0.95},
     "reloadClip": "reloads/rifle_reload",
+    "shell": "hands_shell_rifle",
 }
 
 HAND_GRENADE = {
@@ -196,7 +206,79 @@ HAND_GRENADE = {
     "reloadClip": "weapons/grenade_pin",
 }
 
-WEAPONS = [PISTOL, SHOTGUN, SMG, RIFLE, HAND_GRENADE]
+SNIPER = {
+    "file": "hands_sniper_rifle", "name": "HandsSniperRifle", "kind": "sniper rifle",
+    "note": "The sniper rifle: one 100-damage shot with almost no spread and 150 m reach, then a 1.3 s "
+            "bolt cycle that throws out the case; five rounds, a 3 s reload. Aiming (\"zoom\") shows the "
+            "scope: its own camera, whose field of view follows the zoom slider (45 to 8 degrees).",
+    "position": [0.15, -0.22, 0.26],
+    "ammo": {"Magazine": 3, "maximalBullet": 5, "maximalBulletGun": 5, "bulletCount": 5},
+    "cycle": {"length": 1.3, "recoil": 0.12, "kick": 18, "loop": False},
+    "fireAt": 0.03, "secondAt": 0.55,
+    "draw": 0.9, "reload": 3.0, "putAway": 0.6,
+    "gun": {"gunDamage": 100, "rangeshot": 150, "radius": 0.002, "timeFlash": 0.08},
+    "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.3},
+    "chargingLimit": False,
+    "muzzle": {"at": [0, 0.03, 0.8], "size": 0.34, "count": 12, "light": 6.0},
+    "model": [box([0, 0.02, 0.1], STEEL, [0.05, 0.06, 0.34]),
+              cylinder([0, 0.03, 0.52], BLACK, 0.012, 0.56, ALONG),
+              cylinder([0, 0.105, 0.1], BLACK, 0.024, 0.3, ALONG),
+              cylinder([0.04, 0.05, 0.0], STEEL, 0.008, 0.05, [0, 0, 90]),
+              box([0, -0.02, -0.22], WOOD, [0.05, 0.09, 0.3], [6, 0, 0]),
+              box([0, -0.05, 0.02], WOOD, [0.035, 0.08, 0.04], [-15, 0, 0])],
+    "magazine": [0.03, 0.05, 0.07],
+    "shot": {"clip": "weapons/sniper_shot", "volume": 1.0, "pitch": 1.0},
+    "reloadClip": "reloads/sniper_reload",
+    "shell": "hands_shell_rifle",
+    "scope": {"widest": 45, "narrowest": 8},
+}
+
+GRENADE_LAUNCHER = {
+    "file": "hands_grenade_gun", "name": "HandsGrenadeGun", "kind": "grenade launcher",
+    "note": "The grenade launcher: a single-shot break-action; the shot launches a round at about 22 m/s "
+            "that bursts where it first strikes (100 damage to every body part within 6 m, the hand "
+            "grenade's blast), then each round is loaded by hand (1.8 s). Four spare rounds; ammunition "
+            "boxes add three.",
+    "position": [0.16, -0.24, 0.28],
+    "ammo": {"Magazine": 4, "maximalBullet": 1, "maximalBulletGun": 1, "bulletCount": 1},
+    "cycle": {"length": 1.0, "recoil": 0.1, "kick": 14, "loop": False},
+    "fireAt": 0.04, "secondAt": 0.05,
+    "draw": 0.8, "reload": 1.8, "putAway": 0.5,
+    "gun": {"gunDamage": 0, "rangeshot": 0, "radius": 0.01, "timeFlash": 0.1},
+    "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.2},
+    "chargingLimit": False,
+    "launcher": {"Grenade": "hands_grenade_launched", "deltaForce": 5.5},
+    "muzzle": {"at": [0, 0.02, 0.46], "size": 0.4, "count": 16, "light": 4.0},
+    "model": [cylinder([0, 0.03, 0.22], [0.2, 0.24, 0.16], 0.035, 0.46, ALONG),
+              box([0, 0.0, -0.02], STEEL, [0.06, 0.07, 0.14]),
+              box([0, 0.075, 0.0], BLACK, [0.015, 0.03, 0.06]),
+              box([0, -0.02, -0.2], [0.2, 0.24, 0.16], [0.05, 0.08, 0.24], [8, 0, 0]),
+              box([0, -0.06, 0.04], BLACK, [0.035, 0.08, 0.04], [-15, 0, 0])],
+    "magazine": [0.05, 0.05, 0.08],
+    "shot": {"clip": "weapons/launcher_shot", "volume": 1.0, "pitch": 1.0},
+    "reloadClip": "reloads/launcher_reload",
+}
+
+KNIFE = {
+    "file": "hands_knife", "name": "HandsKnife", "kind": "knife",
+    "note": "The knife: a 0.5 s stab, live during its first half; each zombie body part the blade enters "
+            "then takes a hit of 10. Needs no ammunition and never runs out.",
+    "position": [0.2, -0.22, 0.3],
+    "ammo": {"Magazine": 0, "maximalBullet": 0, "maximalBulletGun": 0, "bulletCount": 0, "Unlimited": True},
+    "cycle": {"length": 0.5, "recoil": 0.0, "kick": 0, "loop": False},
+    "fireAt": 0.05, "secondAt": 0.5,
+    "draw": 0.4, "reload": 0.5, "putAway": 0.3,
+    "chargingLimit": False,
+    "knife": {"percent": 0.5, "reach": 0.62, "blade": [0.03, 0.06, 0.26]},
+    "model": [box([0, 0.0, 0.12], [0.7, 0.72, 0.75], [0.006, 0.03, 0.22]),
+              box([0, -0.005, -0.02], BLACK, [0.025, 0.035, 0.11]),
+              box([0, 0.0, 0.035], STEEL, [0.05, 0.012, 0.012])],
+    "magazine": [0.001, 0.001, 0.001],
+    "shot": {"clip": "weapons/knife_swing_1", "volume": 0.9, "pitch": 1.0},
+    "reloadClip": "weapons/knife_swing_2",
+}
+
+WEAPONS = [PISTOL, SHOTGUN, SMG, RIFLE, HAND_GRENADE, SNIPER, GRENADE_LAUNCHER, KNIFE]
 
 
 # ---------------------------------------------------------------- hands template
@@ -208,11 +290,12 @@ BEHAVIOUR = {"Idle": 1, "Walk": 2, "Run": 3, "Shot": 4, "Recharge": 5, "Aiming":
 
 def behaviour_table(w):
     """The eleven rows of PlayerBehaviorControl.Triggers; the draw (Get) counts
-    as idle, so the listener holds the draw for its whole waiting time."""
+    as idle, so the listener holds the draw for its whole waiting time. The
+    knife's stab needs no bullets (it has none and never runs out)."""
     rows = []
     for state in STATES:
         row = {"TriggerName": state, "AnimationName": "BaseLayer." + state, "Behavior": BEHAVIOUR[state]}
-        if state in ("Shot", "AimingShot"):
+        if state in ("Shot", "AimingShot") and "knife" not in w:
             row["enableAmmo"] = True
         if state == "Recharge":
             row["chargingLimit"] = w["chargingLimit"]
@@ -226,6 +309,9 @@ def fire_entries(w, audio="shotPlayer"):
              "audioForAnimation": audio} for s in ("Shot", "AimingShot")]
 
 
+SHELL_OUT = [-40, 75, 0]  # the ejection port throws the case up and to the right
+
+
 def muzzle_children(w):
     m = w["muzzle"]
     flash = {"type": "ParticleSystem", "id": "muzzle", "duration": 0.1, "looping": False, "playOnAwake": False,
@@ -236,26 +322,48 @@ def muzzle_children(w):
              "colorOverLifetime": [[1, 0.9, 0.6, 1], [1, 0.4, 0.1, 0]], "sizeOverLifetime": 0.4}
     light = {"type": "Light", "id": "muzzleLight", "enabled": False, "lightType": 2, "color": [1, 0.8, 0.45],
              "intensity": m["light"], "range": 6}
+    ejector = {"id": "ejector", "name": "Ejector", "layer": LAYER, "position": [0.02, 0.04, 0.05]}
+    if "shell" in w:
+        ejector["rotation"] = SHELL_OUT
     return [{"id": "muzzlePoint", "name": "Muzzle", "layer": LAYER, "position": m["at"], "components": [flash, light]},
-            {"id": "ejector", "name": "Ejector", "layer": LAYER, "position": [0.02, 0.04, 0.05]},
+            ejector,
             {"id": "ejectTo", "name": "Eject To", "layer": LAYER, "position": [0.3, 0.25, 0.0]}]
 
 
-def gun_components(w):
+def aim_component(w):
     g = w["gun"]
+    return {"type": "GunControlSystem", "id": "aim", "gunDamage": g["gunDamage"], "range": 2,
+            "rangeshot": g["rangeshot"], "_weaponRayLayerMask": ["Default", "AI Body Part"], "minRadius": 0.005,
+            "radius": g["radius"], "random": True, "timeBettwen": 1, "ligth": "muzzleLight",
+            "timeFlash": g["timeFlash"]}
+
+
+def reload_component(w):
+    return {"type": "PlayerPlaySound", "id": "reloadRefill",
+            "BhSound": [{"SoundFromBehavior": "reloadPlayer",
+                         "Behavior": {"Behavior": BEHAVIOUR["Recharge"], "AnimationName": "BaseLayer.Recharge"}}],
+            "PartSysContr": True, "percentAnimation": w["reloadSound"]["percentAnimation"],
+            "timeWait": w["reloadSound"]["timeWait"]}
+
+
+IDLE_VARIATION = {"type": "PlayAnimationIdleOther", "timerBettwen": 8}
+
+
+def gun_components(w):
     ejector = {"type": w.get("shellEjector", "ParticleSystemGun"), "id": "muzzleControl",
-               "EnableParticleSystem": True, "PartSystem": "muzzle", "newPositionBuh": "ejector",
-               "movePositionBuh": "ejectTo", "deltaForce": 0.01}
-    aim = {"type": "GunControlSystem", "id": "aim", "gunDamage": g["gunDamage"], "range": 2,
-           "rangeshot": g["rangeshot"], "_weaponRayLayerMask": ["Default", "AI Body Part"], "minRadius": 0.005,
-           "radius": g["radius"], "random": True, "timeBettwen": 1, "ligth": "muzzleLight",
-           "timeFlash": g["timeFlash"]}
-    reload = {"type": "PlayerPlaySound", "id": "reloadRefill",
-              "BhSound": [{"SoundFromBehavior": "reloadPlayer",
-                           "Behavior": {"Behavior": BEHAVIOUR["Recharge"], "AnimationName": "BaseLayer.Recharge"}}],
-              "PartSysContr": True, "percentAnimation": w["reloadSound"]["percentAnimation"],
-              "timeWait": w["reloadSound"]["timeWait"]}
-    return [ejector, aim, reload, {"type": "PlayAnimationIdleOther", "timerBettwen": 8}]
+               "EnableParticleSystem": True, "PartSystem": "muzzle"}
+    if "shell" in w:
+        ejector["newBush"] = w["shell"]
+    ejector.update({"newPositionBuh": "ejector", "movePositionBuh": "ejectTo", "deltaForce": 0.01})
+    extra = [{"type": "AimingShowHide", "Aiming": "scope"}] if "scope" in w else []
+    return [ejector, aim_component(w), reload_component(w), dict(IDLE_VARIATION)] + extra
+
+
+def launcher_components(w):
+    launch = {"type": "ParticleSystemGrenade", "id": "muzzleControl", "EnableParticleSystem": True,
+              "PartSystem": "muzzle", "Grenade": w["launcher"]["Grenade"], "newPositionEndGun": "muzzlePoint",
+              "deltaForce": w["launcher"]["deltaForce"]}
+    return [launch, aim_component(w), reload_component(w), dict(IDLE_VARIATION)]
 
 
 def thrower_components(w):
@@ -265,7 +373,7 @@ def thrower_components(w):
     in_hand = {"type": "PlayerHideGranade", "objectForHide": ["grenadeInHand"],
                "percentHide": w["inHand"]["percentHide"], "percentShow": w["inHand"]["percentShow"],
                "BhAnimator": [{"AnimationName": "BaseLayer.Shot"}, {"AnimationName": "BaseLayer.AimingShot"}]}
-    return [{"type": "PlayAnimationIdleOther", "timerBettwen": 8}, launch, in_hand]
+    return [dict(IDLE_VARIATION), launch, in_hand]
 
 
 def arms():
@@ -280,14 +388,26 @@ def arms():
     return [right, upper]
 
 
+def blade(w):
+    """The knife's blade: a trigger that moves with the stab; it hurts while
+    the stab is in its live part (KnockWithKnife)."""
+    k = w["knife"]
+    stabs = [{"Behavior": BEHAVIOUR[s], "AnimationName": "BaseLayer." + s} for s in ("Shot", "AimingShot")]
+    return {"id": "blade", "name": "Blade", "layer": LAYER, "position": [0, 0.0, 0.12],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": k["blade"]},
+                           {"type": "KnockWithKnife", "plBehavior": "control", "Behavior": stabs,
+                            "percent": k["percent"]}]}
+
+
 def weapon_model(w):
     if "thrower" in w:
         held = {"id": "grenadeInHand", "name": "Grenade In Hand", "layer": LAYER, "components": [renderer(w["model"])]}
         throw = {"id": "throwPoint", "name": "Throw Point", "layer": LAYER, **w["throwPoint"]}
         return {"name": "Weapon", "layer": LAYER, "position": [0, 0.06, 0.04], "components": [],
                 "children": [held, throw]}
+    children = [blade(w)] if "knife" in w else muzzle_children(w)
     return {"name": "Weapon", "layer": LAYER, "position": [0, 0.06, 0.04], "components": [renderer(w["model"])],
-            "children": muzzle_children(w)}
+            "children": children}
 
 
 def sound_objects(w):
@@ -299,30 +419,116 @@ def sound_objects(w):
             {"id": "reloadSound", "name": "Reload Sound", "layer": LAYER, "components": [reload]}]
 
 
+def ui(oid, name, rect, components=(), children=(), active=True):
+    rt = {"type": "RectTransform", "anchorMin": rect[0], "anchorMax": rect[1], "pivot": rect[2],
+          "anchoredPosition": rect[3], "sizeDelta": rect[4]}
+    o = {"id": oid, "name": name, "layer": "UI"}
+    if not active:
+        o["active"] = False
+    o["components"] = [rt] + list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def dark(alpha=1.0):
+    return {"type": "Image", "color": [0, 0, 0, alpha], "raycastTarget": False}
+
+
+SCOPE_WINDOW = 620  # canvas units (of 1280 x 720) of the square view through the scope
+WORLD_LAYERS = ["Default", "TransparentFX", "Water", "AI Body Part", "Interactive", "AI Entity"]
+
+
+def scope_overlay(w):
+    """The sniper scope, shown while aiming: a camera of its own at the eye,
+    drawn over the world and the hands, its field of view following the
+    zoom slider (SniperZoom); a dark mask with a reticle around the view."""
+    half = SCOPE_WINDOW / 2
+    mask = [ui("scopeMaskLeft", "Mask Left", [[0, 0], [0.5, 1], [0, 0.5], [0, 0], [-half, 0]], [dark()]),
+            ui("scopeMaskRight", "Mask Right", [[0.5, 0], [1, 1], [1, 0.5], [0, 0], [-half, 0]], [dark()]),
+            ui("scopeMaskTop", "Mask Top", [[0, 0.5], [1, 1], [0.5, 1], [0, 0], [0, -half]], [dark()]),
+            ui("scopeMaskBottom", "Mask Bottom", [[0, 0], [1, 0.5], [0.5, 0], [0, 0], [0, -half]], [dark()]),
+            ui("scopeCrossH", "Reticle Across", [[0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [SCOPE_WINDOW, 2]],
+               [dark(0.85)]),
+            ui("scopeCrossV", "Reticle Up", [[0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [2, SCOPE_WINDOW]],
+               [dark(0.85)])]
+    ring = ui("scopeRing", "Scope Ring", [[0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]], children=mask, active=False)
+    fill = ui("scopeZoomFill", "Fill", [[0, 0], [1, 1], [0, 0.5], [0, 0], [0, 0]],
+              [{"type": "Image", "color": [0.85, 0.85, 0.8, 0.6], "raycastTarget": False}])
+    fill["components"][0]["id"] = "scopeZoomFillRect"
+    knob = ui("scopeZoomKnob", "Knob", [[0, 0], [0, 1], [0.5, 0.5], [0, 0], [22, 10]],
+              [{"type": "Image", "color": [1, 1, 0.9, 0.95], "raycastTarget": False}])
+    knob["components"][0]["id"] = "scopeZoomKnobRect"
+    z = w["scope"]
+    slider = ui("scopeZoom", "Zoom Slider", [[0.5, 1], [0.5, 1], [0.5, 1], [0, -28], [420, 26]],
+                [{"type": "Image", "color": [0.05, 0.05, 0.05, 0.7]},
+                 {"type": "Slider", "id": "zoomSlider", "minValue": z["narrowest"], "maxValue": z["widest"],
+                  "value": z["widest"], "wholeNumbers": False, "direction": 1, "fillRect": "scopeZoomFillRect",
+                  "handleRect": "scopeZoomKnobRect"}],
+                children=[fill, knob])
+    view = {"id": "scopeView", "name": "Scope View", "layer": "UI",
+            "components": [{"type": "Canvas", "sortingOrder": 4, "referenceResolution": [1280, 720]}],
+            "children": [ring, slider]}
+    eye = [-c for c in w["position"]]
+    camera = {"id": "scopeCameraObject", "name": "Scope Camera", "position": eye,
+              "components": [{"type": "Camera", "id": "scopeCamera", "fieldOfView": z["widest"],
+                              "nearClipPlane": 0.05, "farClipPlane": 300, "depth": 2, "cullingMask": WORLD_LAYERS,
+                              "clearFlags": 0}]}
+    return {"id": "scope", "name": "Sniper Scope", "active": False,
+            "note": "Shown while aiming (AimingShowHide); drag the slider to the right to zoom in.",
+            "components": [{"type": "SniperZoom", "_Zoom": "zoomSlider", "zom": "scopeRing",
+                            "camSniper": "scopeCamera"}],
+            "children": [camera, view]}
+
+
 def hands_template(w):
     throws = "thrower" in w
-    blocked = ["BaseLayer.Shot", "BaseLayer.AimingShot"] + ([] if throws else ["BaseLayer.Recharge"])
-    gun = {"type": "GunControlBehavior", "id": "gun", "animList": fire_entries(w), "partSysContr": "muzzleControl"}
-    if not throws:
+    blocked = ["BaseLayer.Shot", "BaseLayer.AimingShot"] + ([] if throws or "knife" in w else ["BaseLayer.Recharge"])
+    gun = {"type": "GunControlBehavior", "id": "gun", "animList": fire_entries(w)}
+    if "knife" not in w:
+        gun["partSysContr"] = "muzzleControl"
+    rays = not throws and "knife" not in w
+    if rays:
         gun["gunContrlSys"] = "aim"
-    gun["GunConrlSysEnable"] = not throws
+    gun["GunConrlSysEnable"] = rays
+    if throws:
+        kind = thrower_components(w)
+    elif "launcher" in w:
+        kind = launcher_components(w)
+    elif "knife" in w:
+        kind = [dict(IDLE_VARIATION)]
+    else:
+        kind = gun_components(w)
     components = [
         {"type": "Animator", "id": "animator", "controller": "weapons/controllers/%s.json" % w["file"]},
         dict({"type": "WeaponAmmo", "id": "ammo"}, **w["ammo"]),
         {"type": "PlayerBehaviorControl", "id": "control", "Triggers": behaviour_table(w), "BlockedAnimation": blocked},
         gun,
-    ] + (thrower_components(w) if throws else gun_components(w))
+    ] + kind
     magazine = {"name": "Magazine", "layer": LAYER, "position": [0, -0.09, 0.06],
                 "components": [renderer([box([0, 0, 0], [0.12, 0.12, 0.13], w["magazine"])])]}
     hands = {"name": "Hands", "layer": LAYER, "children": arms() + [weapon_model(w), magazine]}
+    children = [hands] + sound_objects(w) + ([scope_overlay(w)] if "scope" in w else [])
     return {"object": {"id": "hands", "name": w["name"], "layer": LAYER, "active": False, "position": w["position"],
-                       "note": w["note"], "components": components, "children": [hands] + sound_objects(w)}}
+                       "note": w["note"], "components": components, "children": children}}
 
 
 # ---------------------------------------------------------------- controller
 
 TRIGGER_BLEND = {"Idle": 0.03, "Shot": 0.02, "AimingShot": 0.02, "Hide": 0.0}  # seconds; others 0.1
 RETURNS_TO = {"Get": "Idle", "Shot": "Idle", "AimingShot": "Aiming", "Recharge": "Idle", "IdleOther": "Idle"}
+
+
+def stab_clip(w, reach_factor):
+    """The knife's stab: the blade goes out fast, is held a moment and comes
+    back; it is live only in the stab's first part (KnockWithKnife.percent)."""
+    rest = {"position": {"Hands": [0, 0, 0], "Weapon": [0, 0.06, 0.04]}, "rotation": {"Weapon": [0, 0, 0]}}
+    reach = w["knife"]["reach"] * reach_factor
+    out = {"position": {"Hands": [-0.06, 0.05, 0.04], "Weapon": [0, 0.08, 0.04 + reach]},
+           "rotation": {"Weapon": [6, 0, 0]}}
+    return {"generator": "poses", "params": {
+        "length": w["cycle"]["length"], "loop": False, "interpolation": "smooth",
+        "poses": [dict(at=0, **rest), dict(at=0.25, **out), dict(at=0.45, **out), dict(at=1, **rest)]}}
 
 
 def controller(w):
@@ -341,6 +547,9 @@ def controller(w):
         "hide": {"generator": "hands_putaway", "params": {"length": w["putAway"]}},
         "idleOther": {"generator": "hands_idle", "params": {"length": 2.0, "sway": 0.02}},
     }
+    if "knife" in w:
+        clips["shot"] = stab_clip(w, 1.0)
+        clips["aimShot"] = stab_clip(w, 0.8)
     clip_of = {"Get": "get", "Idle": "idle", "Walk": "walk", "Run": "run", "Shot": "shot", "AimingShot": "aimShot",
                "Recharge": "recharge", "Aiming": "aim", "AimingWalk": "aimWalk", "Hide": "hide",
                "IdleOther": "idleOther"}

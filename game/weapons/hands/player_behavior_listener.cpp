@@ -45,10 +45,14 @@ void PlayerBehaviorListener::ResetGetHideState() {
 void PlayerBehaviorListener::MovementStateListener() {
   float v2 = rgdbFPC ? rgdbFPC->velocity().sqrMagnitude() : 0.0f;
   bool walking = !isWalking || isWalking->_isWalking;
-  if (!walking) MovementState = PlayerBehavior::Run;
+  // The walk/run choice is only the stick's last band (and starts as
+  // running before the stick is first pushed): a player who stands still
+  // is not running, so a player who never moved, or has stopped, can fire.
+  bool running = !walking && v2 > kMovingSpeedSquared;
+  if (running) MovementState = PlayerBehavior::Run;
   else if (v2 == 0 && zoom) MovementState = PlayerBehavior::Aiming;
-  else if (v2 > 0.1f && zoom) MovementState = PlayerBehavior::AimingWalk;
-  else if (v2 > 0.1f) MovementState = PlayerBehavior::Walk;
+  else if (v2 > kMovingSpeedSquared && zoom) MovementState = PlayerBehavior::AimingWalk;
+  else if (v2 > kMovingSpeedSquared) MovementState = PlayerBehavior::Walk;
   else if (v2 == 0) MovementState = PlayerBehavior::Idle;
   // A creeping speed (0 < v² <= 0.1) keeps the last state.
 }

@@ -4,7 +4,9 @@
 // controller's speed, the "zoom" toggle and the walk/run choice of the
 // FPSController, and an action (shot, aimed shot, reload) from "fire" and
 // "reload" and the active hands' ammunition. While running, shots and
-// reloads are not offered. The draw and put-away behaviours (Get, Hide) set
+// reloads are not offered; running needs the player to move, as the
+// FPSController's choice starts as running before the stick is first
+// pushed and keeps it after the player stops. The draw and put-away behaviours (Get, Hide) set
 // by the weapon switch are held for WaitingTimer seconds.
 //
 // The hands' PlayerBehaviorControl reads NextBehavior and starts it; the
@@ -38,6 +40,9 @@ class PlayerBehaviorListener : public Component {
 
  public:
   static void describe(Describe<PlayerBehaviorListener>& d);
+  // Squared speed (m²/s²) above which the player walks, runs or walks aimed;
+  // at 0 it stands, in between it creeps and keeps its last state.
+  static constexpr float kMovingSpeedSquared = 0.1f;
 
   bool zoom = false;  // aiming mode, toggled by "zoom"
   Ref<FPSController> isWalking;

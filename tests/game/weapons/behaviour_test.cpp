@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
 #include "game/player/fps_controller.h"
 #include "game/weapons/hands/hands_companions.h"
 #include "tests/game/weapons/weapons_fixture.h"
@@ -54,20 +56,61 @@ TEST_F(BehaviourTest, FireAndReloadChooseTheActionFromTheAmmunition) {
   }
 }
 
-TEST_F(BehaviourTest, RunningOffersNeitherShotsNorReloads) {
+// Moves the player's character controller forward at a set speed every
+// physics step, as the FPSController would.
+class Pacer : public Component {
+  GS_COMPONENT(Pacer, Component)
+
+ public:
+  static void describe(Describe<Pacer>&) {}
+  float speed = 0;  // m/s
+  void physicsStep() override {
+    if (auto* cc = gameObject().getComponent<CharacterController>()) cc->move(Vec3{0, 0, speed * Time::deltaTime()});
+  }
+};
+
+GS_REGISTER_COMPONENT(Pacer)
+
+// The walk/run choice blocks shots only while the player really moves: the
+// choice starts as running before the stick is first pushed, and keeps it
+// after the player stops, but a player standing still is never running.
+TEST_F(BehaviourTest, OnlyAMovingRunnerIsRefusedShots) {
+  struct Case {
+    const char* name;
+    bool walkChoice;
+    float speed;
+    PlayerBehavior movement;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"never moved (the choice starts as running)", false, 0, PlayerBehavior::Idle, true},
+      {"running", false, 6.5f, PlayerBehavior::Run, false},
+      {"walking", true, 4, PlayerBehavior::Walk, true},
+      {"stopped after running", false, 0, PlayerBehavior::Idle, true},
+  };
   SceneObject& body = world.create("Body (inactive: only its walk/run flag is read)");
   body.setActive(false);
   FPSController& fps = body.addComponent<FPSController>();
-  fps._isWalking = false;
   listener->isWalking.reset(&fps);
-  Hands h = readyHands(5, 2);
-  press("fire");
-  EXPECT_EQ(listener->PlayerAction, PlayerBehavior::Shot);
-  EXPECT_EQ(listener->MovementState, PlayerBehavior::Run);
-  EXPECT_EQ(listener->NextBehavior, PlayerBehavior::Run);
-  step(3);
-  EXPECT_FALSE(playing(h, "BaseLayer.Shot"));
-  EXPECT_EQ(h.ammo->bulletCount, 5);
+  auto& controller = player->addComponent<CharacterController>();
+  listener->rgdbFPC.reset(&controller);
+  Pacer& pacer = player->addComponent<Pacer>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    listener->CurrentBehavior = PlayerBehavior::Idle;
+    pacer.speed = 0;
+    Hands h = readyHands(5, 2);
+    fps._isWalking = c.walkChoice;
+    pacer.speed = c.speed;
+    step(3);
+    press("fire");
+    EXPECT_EQ(listener->PlayerAction, PlayerBehavior::Shot) << "the action is offered either way";
+    EXPECT_EQ(listener->MovementState, c.movement);
+    EXPECT_EQ(listener->NextBehavior, c.fires ? PlayerBehavior::Shot : PlayerBehavior::Run);
+    EXPECT_EQ(playing(h, "BaseLayer.Shot"), c.fires);
+    world.destroyNow(h.object);
+    listener->PlayerAction = PlayerBehavior::None;
+  }
 }
 
 TEST_F(BehaviourTest, AShotRowAtZeroBulletsSetsIdleInstead) {

@@ -101,15 +101,30 @@ TEST_F(SwitchingTest, RequestsDuringASwitchAndForTheWeaponInHandAreIgnored) {
   EXPECT_FALSE(guns->changeAnimation);
 }
 
-TEST_F(SwitchingTest, AButtonSearchEndsAtTheFirstMismatchFromEntryFour) {
-  Hands knife = makeHands("Knife");
-  Hands grenade = makeHands("HandsGrenade");
-  guns->EntAnimList[4] = entryFor(grenade, "Grenade");
-  guns->EntAnimList[5] = entryFor(knife, "Knife");
-  guns->WeaponСhange("Knife");
-  EXPECT_FALSE(guns->changeAnimation);
-  guns->WeaponСhange("Grenade");
-  EXPECT_TRUE(guns->changeAnimation);
+// Every entry of the list is reachable by its button, the last one too (a
+// search that stopped after entry 4 left the launcher, the sniper rifle and
+// the knife out of reach); an empty entry is never chosen.
+TEST_F(SwitchingTest, EveryEntryIsChosenByItsButton) {
+  const char* more[] = {"HandsTommyGun", "HandsFNScar", "HandsGrenade", "HandsGrenadeGun", "HandsSniperRifle",
+                        "HandsKnife"};
+  std::vector<Hands> hands = {pistol, shotgun};
+  for (std::size_t i = 0; i < std::size(more); ++i) {
+    hands.push_back(makeHands(more[i]));
+    guns->EntAnimList[2 + i] = entryFor(hands.back(), more[i]);
+  }
+  guns->WeaponСhange("");
+  EXPECT_FALSE(guns->changeAnimation) << "the unused entries 8 and 9 carry no button";
+  for (std::size_t pick : {7u, 4u, 5u, 6u, 2u, 3u, 1u, 0u}) {
+    const BlockAnimation& entry = guns->EntAnimList[pick];
+    SCOPED_TRACE(entry.buttonName);
+    guns->WeaponСhange(entry.buttonName);
+    ASSERT_TRUE(guns->changeAnimation);
+    for (int i = 0; i < 60 && guns->changeAnimation; ++i) step();
+    EXPECT_EQ(guns->CurrentAnimator.buttonName, entry.buttonName);
+    for (std::size_t other = 0; other < hands.size(); ++other)
+      EXPECT_EQ(hands[other].object->activeSelf(), other == pick) << hands[other].object->name();
+    step(40);  // past the draw
+  }
 }
 
 TEST_F(SwitchingTest, AStartingWeaponBeyondTheFirstFourIsNotShown) {
