@@ -149,9 +149,16 @@ void RenderSystem::buildFrame(FrameDrawList& out) {
       local.push_back(l);
     }
   }
-  std::sort(local.begin(), local.end(), [&](const Light* a, const Light* b) {
-    return distance(a->transform().position(), eye) - a->range < distance(b->transform().position(), eye) - b->range;
-  });
+  // Lights that reach the eye come first, the brightest there first (the
+  // shader's falloff): a muzzle flash in the player's hand is not pushed out
+  // by wide street lamps that also reach. Then the rest, nearest edge first.
+  auto rank = [&](const Light* l) {
+    float d = distance(l->transform().position(), eye), range = std::max(l->range, 0.01f);
+    if (d >= range) return d - range;
+    float r = d / range, window = clamp01(1 - r * r * r * r);
+    return -1e6f - l->intensity * window * window / (1 + 9 * r * r);
+  };
+  std::sort(local.begin(), local.end(), [&](const Light* a, const Light* b) { return rank(a) < rank(b); });
   std::size_t budget = std::min(kMaxLights, out.lights.size() + static_cast<std::size_t>(std::max(quality.pixelLights, 0)));
   for (Light* l : local) {
     if (out.lights.size() >= budget) break;

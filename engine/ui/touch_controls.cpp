@@ -27,6 +27,7 @@ constexpr float kLabelShare = 0.15f;      // label height, share of the button's
 constexpr float kMinLabelPixels = 10.0f;  // labels never get smaller than this
 constexpr float kPadMarkShare = 0.06f;    // corner mark length, share of the pad's shorter side
 constexpr float kPadInset = 10.0f;        // pixels between the pad's edge and its marks
+constexpr float kMarkBoost = 1.5f;        // icons and labels this much more opaque than their button [>= 1]
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
@@ -195,8 +196,11 @@ void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
     if (v.pressed) diameter *= kPressedShrink;
     Vec2 centre = (v.min + v.max) * 0.5f;
     float radius = diameter * 0.5f, op = v.pressed ? held : idle;
-    Color body = v.pressed ? Color{style.color.r * 0.55f, style.color.g * 0.55f, style.color.b * 0.55f, 0.7f * op}
-                           : Color{0.04f, 0.04f, 0.04f, 0.45f * op};
+    // The dark body and the brighter icon keep an idle button readable over
+    // a wall lit by the flashlight.
+    float symbol = std::min(1.0f, op * kMarkBoost);
+    Color body = v.pressed ? Color{style.color.r * 0.55f, style.color.g * 0.55f, style.color.b * 0.55f, 0.75f * op}
+                           : Color{0.03f, 0.03f, 0.03f, 0.8f * op};
     paint.picture(TouchPicture::Disc, centre, radius, body);
     paint.picture(TouchPicture::Ring, centre, radius, withAlpha(style.color, op));
     TouchPicture icon;
@@ -206,11 +210,11 @@ void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
       bool withLabel = !style.label.empty();
       float iconRadius = diameter * (withLabel ? kIconShare : 0.56f) * 0.5f;
       Vec2 at = withLabel ? Vec2{centre.x, centre.y + diameter * 0.1f} : centre;
-      paint.picture(icon, at, iconRadius, withAlpha(Color::white(), op));
+      paint.picture(icon, at, iconRadius, withAlpha(Color::white(), symbol));
       paint.label(style.label, {centre.x, centre.y - diameter * 0.27f}, diameter, fontSize * 0.9f,
-                  withAlpha(Color::white(), op));
+                  withAlpha(Color::white(), symbol));
     } else {
-      paint.label(style.label, centre, diameter, fontSize, withAlpha(Color::white(), op));
+      paint.label(style.label, centre, diameter, fontSize, withAlpha(Color::white(), symbol));
     }
   }
 

@@ -34,15 +34,19 @@ void MomentWatch::afterFrame(World& world, long frame) {
   bool light = false, particles = false;
   for (Light* l : world.system<RenderSystem>().lights())
     light = light || (l->gameObject().layer() == weaponLayer && l->intensity > 0 && l->isActiveAndEnabled());
-  bool someoneDead = false;
+  bool killed = false;
   world.forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     if (o.layer() == weaponLayer)
       if (auto* ps = o.getComponent<ParticleSystem>(); ps && !ps->particles().empty()) particles = true;
-    if (auto* z = o.getComponent<AIZombieStateMachine>(); z && z->health() <= 0) someoneDead = true;
+    if (auto* z = o.getComponent<AIZombieStateMachine>()) {
+      auto [seen, isNew] = lastHealth_.try_emplace(z->id(), z->health());
+      if (!isNew && seen->second > 0 && z->health() <= 0) killed = true;
+      seen->second = z->health();
+    }
   });
   flashLit_ = light && particles;
-  if (someoneDead && firstKill_ < 0) firstKill_ = frame;
+  if (killed && firstKill_ < 0) firstKill_ = frame;
 }
 
 bool MomentWatch::due(const ShotMoment& m, long frame) const {

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+
+#include "engine/core/object.h"
 
 namespace gs {
 
@@ -33,6 +36,9 @@ class MomentWatch {
  private:
   bool flashLit_ = false;
   long firstKill_ = -1;
+  // Each zombie's health at the last frame, by object identity: a kill is a
+  // zombie seen alive that is no longer (one placed dead does not count).
+  std::unordered_map<ObjectId, int> lastHealth_;
 };
 
 }  // namespace gs

@@ -115,6 +115,37 @@ TEST_F(DrawList, ShouldKeepTheMoonAndTheNearestLampsWithinTheBudget) {
   EXPECT_FLOAT_EQ(frame.resolutionScale, QualitySettings::current().resolutionScale);
 }
 
+// A muzzle flash in the player's hand is a small light right at the eye; wide
+// street lamps whose reach also covers the eye must not push it out.
+TEST_F(DrawList, ShouldKeepTheBrightestLightAtTheEyeAheadOfWideLampsThatAlsoReachIt) {
+  QualitySettings::setQualityLevel(1);  // two pixel lights
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& lamp = world.create("Street Lamp");
+    lamp.transform().setPosition({3.0f + i, 4, 2});
+    Light& l = lamp.addComponent<Light>();
+    l.range = 15;
+    l.intensity = 2.4f;
+  }
+  SceneObject& far = world.create("Far Lamp");
+  far.transform().setPosition({0, 3, 40});
+  far.addComponent<Light>().range = 9;
+  SceneObject& flash = world.create("Muzzle");
+  flash.transform().setPosition({0.2f, -0.2f, 0.5f});
+  Light& muzzle = flash.addComponent<Light>();
+  muzzle.range = 6;
+  muzzle.intensity = 2.5f;
+  rs().buildFrame(frame);
+  ASSERT_EQ(frame.lights.size(), 2u);
+  EXPECT_NEAR(frame.lights[0].position.z, 0.5f, 1e-4f) << "the flash, brightest at the eye, comes first";
+  EXPECT_NEAR(frame.lights[1].position.x, 3, 1e-4f) << "then the nearest lamp";
+
+  flash.setActive(false);  // between shots the lamps have the budget
+  rs().buildFrame(frame);
+  ASSERT_EQ(frame.lights.size(), 2u);
+  EXPECT_NEAR(frame.lights[0].position.x, 3, 1e-4f);
+  EXPECT_NEAR(frame.lights[1].position.x, 4, 1e-4f);
+}
+
 TEST_F(DrawList, ShouldTurnParticlesAndTextIntoCameraFacingQuads) {
   SceneObject& fx = world.create("Sparks");
   fx.transform().setPosition({0, 0, 5});
