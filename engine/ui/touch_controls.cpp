@@ -25,6 +25,7 @@ constexpr float kPressedShrink = 0.94f;   // a held button sinks to this share o
 constexpr float kIconShare = 0.46f;       // icon size, share of the button's diameter (with a label)
 constexpr float kLabelShare = 0.15f;      // label height, share of the button's diameter
 constexpr float kMinLabelPixels = 10.0f;  // labels never get smaller than this
+constexpr float kStickLabelShare = 0.16f; // stick label height, share of the stick's travel
 constexpr float kPadMarkShare = 0.06f;    // corner mark length, share of the pad's shorter side
 constexpr float kPadInset = 10.0f;        // pixels between the pad's edge and its marks
 constexpr float kMarkBoost = 1.5f;        // icons and labels this much more opaque than their button [>= 1]
@@ -163,7 +164,8 @@ void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
       paint.fill({dx > 0 ? cx : cx - mark, dy > 0 ? cy : cy - thick, mark, thick}, c);
       paint.fill({dx > 0 ? cx : cx - thick, dy > 0 ? cy : cy - mark, thick, mark}, c);
     }
-    paint.label(style.label, {(v.min.x + v.max.x) * 0.5f, v.min.y + kPadInset + 12}, w, 14, c);
+    float labelSize = std::max(kMinLabelPixels, mark * 0.5f);
+    paint.label(style.label, {(v.min.x + v.max.x) * 0.5f, v.min.y + kPadInset + labelSize}, w, labelSize, c);
   }
 
   // The sticks: a dark base with a ring, and the knob where the stick points.
@@ -181,7 +183,9 @@ void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
                                  : withAlpha(Color::white(), idle * 0.7f);
     paint.picture(TouchPicture::Disc, knob, knobRadius, knobColour);
     paint.picture(TouchPicture::Ring, knob, knobRadius, withAlpha(style.color, op));
-    paint.label(style.label, {v.centre.x, v.centre.y - v.radius - 14}, v.radius * 2, 14, withAlpha(Color::white(), op));
+    float labelSize = std::max(kMinLabelPixels, v.radius * kStickLabelShare);
+    paint.label(style.label, {v.centre.x, v.centre.y - v.radius - labelSize}, v.radius * 2, labelSize,
+                withAlpha(Color::white(), std::min(1.0f, op * kMarkBoost)));
   }
 
   // The buttons: round, dark, ringed in their accent, lit and sunk while held.

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kCell = 128;     // pixels per picture, square
 constexpr int kColumns = 4;
-constexpr int kRows = 3;       // 4 x 3 cells hold the ten pictures
+constexpr int kRows = 3;       // 4 x 3 cells hold the eleven pictures
 constexpr float kRingWidth = 0.05f;  // the ring's half thickness, share of the radius
 
 // Distances are in picture units: the cell spans -1..1 each way, y up;
@@ -116,6 +116,8 @@ Shape shapeOf(TouchPicture picture) {
                       box(p, {0.02f, 0}, {0.06f, 0.26f}), segment(p, {0.22f, 0.12f}, {0.75f, 0.42f}, 0.05f),
                       segment(p, {0.24f, 0}, {0.82f, 0}, 0.05f), segment(p, {0.22f, -0.12f}, {0.75f, -0.42f}, 0.05f)});
       };
+    case TouchPicture::Health:  // the first-aid cross
+      return [](Vec2 p) { return unite({box(p, {0, 0}, {0.22f, 0.72f}), box(p, {0, 0}, {0.72f, 0.22f})}); };
     case TouchPicture::Count: break;
   }
   return [](Vec2) { return 1.0f; };
@@ -161,10 +163,10 @@ ScreenRect touchWhiteUv() {
 }
 
 namespace {
-constexpr std::array<std::pair<std::string_view, TouchPicture>, 8> kIcons{{
+constexpr std::array<std::pair<std::string_view, TouchPicture>, 9> kIcons{{
     {"fire", TouchPicture::Fire}, {"aim", TouchPicture::Aim}, {"reload", TouchPicture::Reload},
     {"jump", TouchPicture::Jump}, {"crouch", TouchPicture::Crouch}, {"change", TouchPicture::Change},
-    {"grenade", TouchPicture::Grenade}, {"flashlight", TouchPicture::Flashlight}}};
+    {"grenade", TouchPicture::Grenade}, {"flashlight", TouchPicture::Flashlight}, {"health", TouchPicture::Health}}};
 }  // namespace
 
 bool touchIconByName(std::string_view name, TouchPicture& out) {

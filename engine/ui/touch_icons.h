@@ -1,6 +1,7 @@
-// The pictures of the on-screen touch controls, drawn by the game itself (no
-// image files): a filled disc, a thin ring and white icons for the kit's
-// buttons, all in one atlas texture so the controls draw in few batches.
+// The pictures of the on-screen touch controls and the HUD, drawn by the game
+// itself (no image files): a filled disc, a thin ring and white icons for the
+// kit's buttons and the HUD's counters, all in one atlas texture so they draw
+// in few batches.
 // Each picture is an antialiased shape made from distance functions.
 // Depends on engine/render (Texture, ScreenRect).
 #pragma once
@@ -15,7 +16,7 @@ namespace gs {
 
 enum class TouchPicture {
   Disc, Ring,
-  Fire, Aim, Reload, Jump, Crouch, Change, Grenade, Flashlight,
+  Fire, Aim, Reload, Jump, Crouch, Change, Grenade, Flashlight, Health,
   Count
 };
 
@@ -26,7 +27,7 @@ ScreenRect touchPictureUv(TouchPicture picture);
 // A texture rectangle of plain white inside the disc, for lines and fills.
 ScreenRect touchWhiteUv();
 // The icon of this name ("fire", "aim", "reload", "jump", "crouch",
-// "change", "grenade", "flashlight"), or false.
+// "change", "grenade", "flashlight", "health"), or false.
 bool touchIconByName(std::string_view name, TouchPicture& out);
 // The icon names, quoted and comma-separated, for messages.
 std::string touchIconNames();

@@ -32,18 +32,20 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
-    "                      [--data-dir DIR] --shot WHEN:N:FILE ...\n"
+    "                      [--size WxH] [--data-dir DIR] --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
     "          kill:N    N frames after the first zombie dies\n"
     "  --frame-time S    game seconds per frame (default 1/60)\n"
-    "  --max-frames N    give up after N frames (default 4000)\n";
+    "  --max-frames N    give up after N frames (default 4000)\n"
+    "  --size WxH        window size in pixels (default 1280x720; a phone: 2340x1080)\n";
 
 struct Options {
   std::string scene = "Arena";
   std::uint64_t seed = 7;
   float frameTime = 1.0f / 60.0f;
   long maxFrames = 4000;
+  int width = 1280, height = 720;
   std::string dataDir = "/tmp/gs_screenshots";
   std::vector<ShotMoment> shots;
 };
@@ -59,6 +61,14 @@ std::string parse(int argc, char** argv, Options& o) {
       else if (a == "--frame-time") o.frameTime = std::stof(v);
       else if (a == "--max-frames") o.maxFrames = std::stol(v);
       else if (a == "--data-dir") o.dataDir = v;
+      else if (a == "--size") {
+        std::size_t x = v.find('x');
+        if (x == std::string::npos) return "--size needs WxH, not '" + v + "'";
+        o.width = std::stoi(v.substr(0, x));
+        o.height = std::stoi(v.substr(x + 1));
+        if (o.width < 320 || o.height < 240 || o.width > 4096 || o.height > 4096)
+          return "--size must be between 320x240 and 4096x4096";
+      }
       else if (a == "--shot") {
         ShotMoment m;
         if (std::string err = parseShotMoment(v, m); !err.empty()) return err;
@@ -86,6 +96,9 @@ int run(const Options& o) {
   WindowOptions window;
   window.vsync = false;
   window.resizable = false;
+  window.highDpi = false;
+  window.width = o.width;
+  window.height = o.height;
   auto platform = SdlPlatform::create(window, &err);
   if (!platform) {
     log("gs_screenshots needs a display (run it under xvfb-run): " + err);

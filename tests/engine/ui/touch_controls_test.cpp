@@ -1,7 +1,8 @@
 // [UI][TouchControls] The on-screen touch controls drawn from the input
 // kit: where the stick, its knob, the pad marks and the buttons land in the
 // interface's batch, how holding a control changes them, the styles of scene
-// data, and that the drawing never takes a touch from the kit.
+// data, and that the drawing never takes a touch from the kit. [UI][IconImage]
+// The HUD's icons from the same pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/input/input_map.h"
 #include "engine/render/font.h"
 #include "engine/render/screen.h"
+#include "engine/ui/icon_image.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/touch_icons.h"
 #include "engine/ui/ui_system.h"
@@ -262,6 +264,35 @@ TEST_F(TouchControlsTest, StylesInSceneDataAreChecked) {
     EXPECT_NE(err.find(c.expected), std::string::npos) << c.controls << " gave: " << err;
     EXPECT_FALSE(world.find("HUD")) << "a broken HUD leaves nothing behind";
   }
+}
+
+// A HUD icon keeps its picture square and centred in a wide rectangle, in
+// its own colour; a misspelt icon is refused when the HUD is read.
+TEST_F(TouchControlsTest, AHudIconDrawsItsPictureSquareAndRefusesUnknownNames) {
+  auto scene = [](const char* icon) {
+    return Json::parse(std::string(R"({"objects": [
+      {"id": "hud", "name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1000, 500]}],
+       "children": [{"id": "icon", "name": "Icon", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+          "anchoredPosition": [20, -20], "sizeDelta": [60, 30]},
+         {"type": "IconImage", "icon": ")") + icon + R"(", "color": [0.9, 0.1, 0.1, 1]}]}]}]})");
+  };
+  std::string err = SceneLoader::loadSceneJson(world, scene("heart"), "hud.json");
+  EXPECT_NE(err.find("unknown icon \"heart\""), std::string::npos) << err;
+  EXPECT_NE(err.find("\"health\""), std::string::npos) << "the message lists the icons there are: " << err;
+
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, scene("health"), "hud.json"), "");
+  world.step(1 / 60.f);
+  std::vector<Quad> crosses;
+  for (const Quad& q : draw())
+    if (shows(q, TouchPicture::Health)) crosses.push_back(q);
+  ASSERT_EQ(crosses.size(), 1u);
+  EXPECT_FLOAT_EQ(crosses[0].half.x, 15) << "as wide as the rectangle is high";
+  EXPECT_FLOAT_EQ(crosses[0].half.y, 15);
+  EXPECT_FLOAT_EQ(crosses[0].centre.x, 20 + 30);
+  EXPECT_FLOAT_EQ(crosses[0].centre.y, 500 - 20 - 15);
+  EXPECT_FLOAT_EQ(crosses[0].color.r, 0.9f);
+  EXPECT_EQ(world.system<UiSystem>().raycast(crosses[0].centre), nullptr);
 }
 
 }  // namespace
