@@ -12,10 +12,10 @@
 //    "controls": [{"control": "fire", "label": "FIRE", "icon": "fire",
 //                  "color": [1, 0.3, 0.2, 1], "size": 1},
 //                 {"control": "Touchpad", "hidden": true}, ...]}
-// Controls of the kit without a style are drawn with their name as label.
-// Icons: "fire", "aim", "reload", "jump", "crouch", "change", "grenade",
-// "flashlight" (drawn by the game, no image files); an unknown icon is a
-// load error.
+// Buttons of the kit without a style (or with neither label nor icon) show
+// their name as label. Icons: those of touch_icons.h ("fire", "aim",
+// "reload", "jump", "crouch", "change", "grenade", "flashlight", "health"),
+// drawn by the game, no image files; an unknown icon is a load error.
 //
 // Depends on engine/ui (Graphic), engine/input (Input's stick and control
 // views, the mapping) and engine/render (screen batch, font, textures).
