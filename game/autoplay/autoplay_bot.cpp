@@ -83,7 +83,9 @@ void AutoplayBot::chooseTarget(Vec3 eye) {
   AIZombieStateMachine* best = nullptr;
   AIZombieStateMachine* nearest = nullptr;
   float bestDist = kInfinity, nearestDist = kInfinity;
-  for (AIZombieStateMachine* z : World::current().findObjectsOfType<AIZombieStateMachine>()) {
+  std::vector<AIZombieStateMachine*> zombies = World::current().findObjectsOfType<AIZombieStateMachine>();
+  countKills(zombies);
+  for (AIZombieStateMachine* z : zombies) {
     if (!isAlive(*z)) continue;
     float dist = distance(z->transform().position(), eye);
     if (dist < nearestDist) {
@@ -108,26 +110,105 @@ void AutoplayBot::look(float yawDegrees, float pitchDegrees) {
   Input::current().dragPad("Touchpad", pixels);
 }
 
-void AutoplayBot::walkTowards(Vec3 eye, Vec3 from, Vec3 to, Vec3 viewForward) {
-  repathTimer_ -= Time::deltaTime();
-  if (repathTimer_ <= 0 || path_.empty()) {
-    repathTimer_ = 0.5f;
-    NavMeshPath p;
-    path_.clear();
-    if (NavMesh::calculatePath(from, to, NavMesh::kAllAreas, p) && p.corners.size() > 1)
-      path_.assign(p.corners.begin() + 1, p.corners.end());
-    else
-      path_.push_back(to);
+void AutoplayBot::countKills(const std::vector<AIZombieStateMachine*>& zombies) {
+  // A zombie seen alive that is now dead, or gone, is one down.
+  std::erase_if(living_, [this](const Ref<AIZombieStateMachine>& z) {
+    if (z && isAlive(*z)) return false;
+    ++kills_;
+    logs("AUTOPLAY: ", kills_, kills_ == 1 ? " zombie" : " zombies", " down after ", Time::time(), " s");
+    return true;
+  });
+  for (AIZombieStateMachine* z : zombies)
+    if (isAlive(*z) && std::find(living_.begin(), living_.end(), z) == living_.end()) living_.emplace_back(z);
+}
+
+void AutoplayBot::planPath(Vec3 from, Vec3 to) {
+  repathTimer_ = 1.0f;
+  plannedTo_ = to;
+  NavMeshPath p;
+  if (NavMesh::calculatePath(from, to, NavMesh::kAllAreas, p) && p.corners.size() > 1)
+    path_.setPath({p.corners.begin() + 1, p.corners.end()});
+  else
+    path_.setPath({to});
+  // A new path has its own length left; the time without progress goes on.
+  bestRemaining_ = path_.remaining(from);
+}
+
+void AutoplayBot::walkTowards(Vec3 eye, Vec3 from, Vec3 to, Vec3 viewForward, Vec3 bodyForward) {
+  const float dt = Time::deltaTime();
+  // Plan again now and then, and whenever the zombie has walked off from
+  // where the path leads.
+  repathTimer_ -= dt;
+  if (repathTimer_ <= 0 || path_.empty() || autoplay::flatDistance(plannedTo_, to) > 1.5f) planPath(from, to);
+  auto straight = [](Vec3 a, Vec3 b) {
+    NavMeshHit hit;
+    return !NavMesh::raycast(a, b, hit);
+  };
+  autoplay::PathFollower::Steer s = path_.steer(from, straight);
+  if (!s.onLine) {
+    // Pushed off the line: the corner ahead is behind a wall now.
+    ++replans_;
+    planPath(from, to);
+    s = path_.steer(from, straight);
   }
-  while (path_.size() > 1 && distance(Vec3{from.x, 0, from.z}, Vec3{path_.front().x, 0, path_.front().z}) < 0.8f)
-    path_.erase(path_.begin());
-  Vec3 next = path_.front();
-  // Face the next corner with the view level.
-  autoplay::AimError e = autoplay::aimError(eye, viewForward, Vec3{next.x, eye.y, next.z});
+
+  // A body that walks and gets no nearer is held by something: a low box
+  // it did not step onto, a zombie or a corpse in the way. It hops and takes
+  // a fresh path; when that does not help either, it also sidesteps.
+  float left = path_.remaining(from);
+  if (left < bestRemaining_ - 0.25f) {
+    bestRemaining_ = left;
+    noProgressSeconds_ = 0;
+    freshPlansWithoutProgress_ = 0;
+  } else {
+    noProgressSeconds_ += dt;
+  }
+  if (noProgressSeconds_ > 0.5f) {
+    noProgressSeconds_ = 0;
+    tap("jump");
+    if (++freshPlansWithoutProgress_ >= 2) {
+      freshPlansWithoutProgress_ = 0;
+      ++sidesteps_;
+      sidestepSeconds_ = 0.5f;
+      sidestepSide_ = Random::range(0, 2) == 0 ? -1.0f : 1.0f;
+    }
+    ++replans_;
+    planPath(from, to);
+    s = path_.steer(from, straight);
+  }
+
+  // Face the way with the view level; the stick points the body exactly
+  // along it, at a run once the view is on it, at a walk while it turns,
+  // and not at all while the way lies far to the side.
+  autoplay::AimError e = autoplay::aimError(eye, viewForward, Vec3{s.point.x, eye.y, s.point.z});
   look(e.yaw, e.pitch);
-  // Walk while turning, run once facing the way; sidestep when stuck.
-  float forward = std::fabs(e.yaw) < 30.0f ? 0.9f : (std::fabs(e.yaw) < 80.0f ? 0.5f : 0.0f);
-  Input::current().moveStick("Joystick", Vec2{sidestep_, forward});
+  Vec3 way = s.point - from;
+  float turn = std::fabs(e.yaw);
+  float speed = turn < runCone ? 0.9f : (turn < walkCone ? 0.5f : 0.0f);
+  if (sidestepSeconds_ > 0) {
+    sidestepSeconds_ -= dt;
+    way = Vec3{way.z, 0, -way.x} * sidestepSide_;
+    speed = 0.5f;
+  }
+  Input::current().moveStick("Joystick", autoplay::stickTowards(way, bodyForward, speed));
+}
+
+void AutoplayBot::backAway(Vec3 from, Vec3 threat, Vec3 bodyForward) {
+  // Straight away from the zombie when the mesh allows, else the nearest
+  // way round that is open; at a walk, because a running player cannot shoot.
+  Vec3 away{from.x - threat.x, 0, from.z - threat.z};
+  if (away.sqrMagnitude() < 1e-6f) away = Vec3{-bodyForward.x, 0, -bodyForward.z};
+  away = away.normalized();
+  for (float degrees : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+    Vec3 way = Quat::euler(0, degrees, 0) * away;
+    NavMeshHit hit;
+    if (!NavMesh::raycast(from, from + way * 1.5f, hit)) {
+      Input::current().moveStick("Joystick", autoplay::stickTowards(way, bodyForward, 0.5f));
+      return;
+    }
+  }
+  // Cornered: stand and fight.
+  Input::current().releaseStick("Joystick");
 }
 
 void AutoplayBot::frameUpdate() {
@@ -174,10 +255,9 @@ void AutoplayBot::frameUpdate() {
   if (targetVisible_ && inSight(eye, *target_, aimPoint)) {
     autoplay::AimError e = autoplay::aimError(eye, forward, aimPoint);
     look(e.yaw, e.pitch);
-    // Keep a distance: back away from a zombie that comes too close, at a
-    // walk, because a running player cannot shoot.
+    // Keep a distance from a zombie that comes too close.
     if (dist < retreatDistance)
-      in.moveStick("Joystick", Vec2{0, -0.5f});
+      backAway(body.position(), target_->transform().position(), body.forward());
     else
       in.releaseStick("Joystick");
     bool onTarget = std::fabs(e.yaw) < fireCone && std::fabs(e.pitch) < fireCone * 1.5f;
@@ -187,24 +267,12 @@ void AutoplayBot::frameUpdate() {
       lastFireFrame_ = frame_;
       ++shotsTapped_;
     }
-    stuckSeconds_ = 0;
-    sidestep_ = 0;
+    // Walking resumes on a fresh path: the body may have moved far.
     path_.clear();
+    sidestepSeconds_ = 0;
   } else {
-    walkTowards(eye, body.position(), target_->transform().position(), forward);
-    // A body that does not move while walking is stuck on something.
-    float moved = distance(body.position(), lastPosition_);
-    stuckSeconds_ = moved < 0.5f * dt ? stuckSeconds_ + dt : std::max(0.0f, stuckSeconds_ - dt);
-    if (stuckSeconds_ > 1.0f) {
-      sidestep_ = Random::range(0, 2) == 0 ? -0.8f : 0.8f;
-      stuckSeconds_ = 0;
-      repathTimer_ = 0;
-      tap("jump");
-    } else if (stuckSeconds_ == 0 && moved > 2.0f * dt) {
-      sidestep_ = 0;
-    }
+    walkTowards(eye, body.position(), target_->transform().position(), forward, body.forward());
   }
-  lastPosition_ = body.position();
 }
 
 }  // namespace gs

@@ -3,9 +3,14 @@
 // moves the player or touches game state directly. It looks at the world to
 // decide (where zombies are, whether one is in sight, how much ammunition
 // the weapon shows), then acts only by touching controls:
-//   - no zombie in sight: walk the navigation mesh towards the nearest one;
+//   - no zombie in sight: walk the navigation mesh towards the nearest one
+//     (path_follow.h): the stick points the body at the farthest corner in
+//     straight reach while the view turns that way, standing still to turn
+//     first when the way lies far to the side; a body pushed off the line
+//     plans again, one that gains no ground hops and plans again, and only
+//     when that does not help either it sidesteps;
 //   - a zombie in sight: turn to face it, fire when the sights are on it,
-//     back away when it comes too close;
+//     back away when it comes too close, along the mesh, never into a wall;
 //   - an empty magazine: reload; nothing left to reload: change weapon.
 // Deterministic for a given seed and frame time.
 //
@@ -20,6 +25,7 @@
 #include "engine/core/description.h"
 #include "engine/core/math.h"
 #include "game/autoplay/aim.h"
+#include "game/autoplay/path_follow.h"
 
 namespace gs {
 
@@ -45,6 +51,8 @@ class AutoplayBot final : public Component {
   float fireCone = 2.5f;            // degrees of aim error at which it fires [Limit: > 0]
   float maxTurnPerFrame = 10.0f;    // degrees of look per frame, like a thumb [Limit: > 0]
   int fireTapFrames = 4;            // frames between fire taps [Limit: >= 2]
+  float runCone = 20.0f;            // degrees between view and way within which it runs [Limit: > 0]
+  float walkCone = 60.0f;           // degrees beyond which it stops to turn first [Limit: >= runCone]
 
   void onStart() override;
   void frameUpdate() override;
@@ -53,12 +61,21 @@ class AutoplayBot final : public Component {
   // Diagnostics for tests and soak runs.
   int shotsTapped() const { return shotsTapped_; }
   const AIZombieStateMachine* target() const { return target_; }
+  // Zombies seen alive that have since died (or gone).
+  int kills() const { return kills_; }
+  // Paths planned again because the body left the line or stopped gaining.
+  int replans() const { return replans_; }
+  // Times the body made no progress even after a hop and a fresh path, and sidestepped.
+  int sidesteps() const { return sidesteps_; }
 
  private:
   void chooseTarget(Vec3 eye);
   bool inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoint) const;
   void look(float yawDegrees, float pitchDegrees);
-  void walkTowards(Vec3 eye, Vec3 from, Vec3 to, Vec3 viewForward);
+  void countKills(const std::vector<AIZombieStateMachine*>& zombies);
+  void planPath(Vec3 from, Vec3 to);
+  void walkTowards(Vec3 eye, Vec3 from, Vec3 to, Vec3 viewForward, Vec3 bodyForward);
+  void backAway(Vec3 from, Vec3 threat, Vec3 bodyForward);
   void tap(const char* control);
   void releaseTaps();
 
@@ -71,16 +88,24 @@ class AutoplayBot final : public Component {
   int lastReloadFrame_ = -1000;
   int lastChangeFrame_ = -1000;
   int shotsTapped_ = 0;
-  // Stuck detection while walking.
-  Vec3 lastPosition_;
-  float stuckSeconds_ = 0;
-  float sidestep_ = 0;
+  int kills_ = 0;
+  std::vector<Ref<AIZombieStateMachine>> living_;
+  // Progress along the path: the least distance left so far, and how long
+  // walking has not bettered it.
+  float bestRemaining_ = kInfinity;
+  float noProgressSeconds_ = 0;
+  int freshPlansWithoutProgress_ = 0;
+  float sidestepSeconds_ = 0;  // left of a sidestep, and its side (+1 right, -1 left)
+  float sidestepSide_ = 1;
+  int replans_ = 0;
+  int sidesteps_ = 0;
   // The last drag, to learn the pad's gain from its effect.
   float lastDragPixels_ = 0;
   float lastYaw_ = 0;
   bool haveLastYaw_ = false;
   float repathTimer_ = 0;
-  std::vector<Vec3> path_;
+  Vec3 plannedTo_;
+  autoplay::PathFollower path_;
 };
 
 }  // namespace gs
