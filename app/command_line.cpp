@@ -26,12 +26,16 @@ std::string usage() {
       "  --screenshot FILE  write a PNG of the last frame (with --frames)\n"
       "  --autoplay         a bot plays, through the same touch controls as a player\n"
       "  --time-scale X     run game time X times faster (0.1 to 100; headless soak runs)\n"
+      "  --check-finite     after every frame, check that every object's position and\n"
+      "                     every rigid body's pose and velocity are finite numbers;\n"
+      "                     the first that is not ends the run with exit status 3\n"
       "\n"
       "Commands:\n"
       "  save show FILE     print a save or reward-timer file as JSON\n"
       "\n"
       "Exit status: 0 on success, 1 when the game cannot start or a file is damaged,\n"
-      "2 on a wrong command line.\n";
+      "2 on a wrong command line, 3 when --check-finite found a value that is not a\n"
+      "finite number.\n";
 }
 
 namespace {
@@ -81,6 +85,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--check-finite") {
+      o.checkFinite = true;
     } else if (a == "--frames") {
       long n = 0;
       if (value(i, a, v) && !parseLong(v, 0, 1L << 40, n)) r.error = "--frames needs a whole number >= 0, not '" + v + "'";

@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string screenshot;           // PNG of the last frame
   bool autoplay = false;
+  bool checkFinite = false;         // stop at the first position that is not a number
   float timeScale = 1.0f;           // game speed for soak runs
   std::vector<std::string> command; // a tool command such as "save show FILE"
 };

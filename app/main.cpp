@@ -18,6 +18,7 @@
 #include "engine/sound/audio_listener.h"
 #include "engine/ui/sdl_interface_input.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/finite_check.h"
 #include "game/progress/save_show.h"
 
 #ifndef GS_VERSION
@@ -103,6 +104,12 @@ int runGame(const CommandLine& options) {
     o.keepAcrossScenes();
     o.addComponent(*bot);
   }
+  FiniteCheck* finiteCheck = nullptr;
+  if (options.checkFinite) {
+    SceneObject& o = world.create("Finite Check");
+    o.keepAcrossScenes();
+    finiteCheck = &o.addComponent<FiniteCheck>();
+  }
 
   long frame = 0;
   while (!Application::quitRequested()) {
@@ -119,7 +126,7 @@ int runGame(const CommandLine& options) {
     }
   }
   PlayerPrefs::flushIfOpen();
-  return 0;
+  return finiteCheck && finiteCheck->failed() ? 3 : 0;
 }
 
 }  // namespace
