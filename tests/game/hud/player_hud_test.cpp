@@ -3,6 +3,7 @@
 // follows the weapon in hand as it fires, reloads and is switched (the
 // counter moves to the new weapon as the switch starts); the health text is
 // the HUD's; the touch controls of the kit are drawn on it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_icons.h"
 #include "engine/ui/ui_system.h"
@@ -21,6 +24,7 @@
 #include "game/player/character_manager.h"
 #include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
+#include "game/weapons/weapon_select_button.h"
 
 namespace gs::test {
 namespace {
@@ -154,6 +158,53 @@ TEST_F(PlayerHudTest, TheHealthTextAndTheTouchControlsAreOnTheHud) {
         ++rings;
   }
   EXPECT_EQ(rings, expected);
+}
+
+// The weapon bar: a key (or a tap on a slot) asks for that weapon; the slot
+// of the weapon in hand is the lit one, and every hands entry the player
+// carries has its slot.
+TEST_F(PlayerHudTest, TheWeaponBarSelectsByKeyAndByTapAndLightsTheWeaponInHand) {
+  auto slot = [&](const char* weapon) {
+    for (WeaponSelectButton* b : world.findObjectsOfType<WeaponSelectButton>(true))
+      if (b->weapon == weapon) return b;
+    return static_cast<WeaponSelectButton*>(nullptr);
+  };
+  for (const BlockAnimation& e : world.find("Player")->getComponent<ChangingGun>()->EntAnimList) {
+    if (e.buttonName.empty()) continue;
+    WeaponSelectButton* b = slot(e.buttonName.c_str());
+    ASSERT_TRUE(b) << e.buttonName << " has no slot on the bar";
+    EXPECT_TRUE(b->gameObject().activeInHierarchy()) << e.buttonName;
+  }
+  ASSERT_TRUE(slot("Gun")->isChosen());
+  EXPECT_FALSE(slot("TommyGun")->isChosen());
+
+  // Key 3 is the third slot, the submachine gun.
+  auto key = [&](SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    Input::current().handleEvent(e);
+    step(1);
+    e.type = SDL_KEYUP;
+    Input::current().handleEvent(e);
+    step(1);
+  };
+  key(SDL_SCANCODE_3);
+  EXPECT_TRUE(slot("TommyGun")->isChosen()) << "lit as soon as the switch starts";
+  EXPECT_FALSE(slot("Gun")->isChosen());
+  step(120);
+  EXPECT_TRUE(world.find("HandsTommyGun"));
+  EXPECT_FALSE(world.find("HandsGun"));
+  Color lit = slot("TommyGun")->activeColor, dim = slot("Gun")->idleColor;
+  EXPECT_EQ(slot("TommyGun")->slot->color, lit);
+  EXPECT_EQ(slot("Gun")->slot->color, dim);
+
+  // A tap on the knife's slot: one of the hands past the first four.
+  slot("Knife")->gameObject().getComponent<Button>()->press();
+  step(120);
+  EXPECT_TRUE(world.find("HandsKnife"));
+  EXPECT_FALSE(world.find("HandsTommyGun"));
+  EXPECT_TRUE(slot("Knife")->isChosen());
 }
 
 }  // namespace
