@@ -18,9 +18,16 @@
 //   "MeshCollider":    {"vertices": [[0, 0, 0], ...], "triangles": [0, 1, 2, ...]}
 // Common to all: "isTrigger", "friction" [0..1], "bounciness" [0..1].
 //
+// A trigger that only cares about a few kinds of objects (a zombie's sensor
+// sphere looks for the player, lights, sounds and food) can say so with
+// setTriggerReportTags: its pairs with colliders whose objects carry none of
+// those tags are then not reported at all, to either side, and cost nothing.
+// Tags changed at run time take effect at the next physics step.
+//
 // Depends on: core/component.h, render/mesh.h (Bounds), physics_world.h.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -46,6 +53,10 @@ class Collider : public Component {
 
   bool isTrigger() const { return isTrigger_; }
   void setIsTrigger(bool trigger);
+  // For a trigger: the tags of the objects it reports with; empty (the
+  // default) reports with every collider. Ignored on solid colliders.
+  const std::vector<std::string>& triggerReportTags() const { return triggerReportTags_; }
+  void setTriggerReportTags(std::vector<std::string> tags);
   // Surface response of solid contacts. [Limit: 0..1]
   float friction() const { return friction_; }
   void setFriction(float f);
@@ -74,6 +85,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
+  std::vector<std::string> triggerReportTags_;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
   physics_detail::ColliderState* state_ = nullptr;  // set while in the world

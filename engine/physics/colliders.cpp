@@ -66,6 +66,12 @@ void Collider::setIsTrigger(bool trigger) {
   shapeChanged();
 }
 
+void Collider::setTriggerReportTags(std::vector<std::string> tags) {
+  if (tags == triggerReportTags_) return;
+  triggerReportTags_ = std::move(tags);
+  shapeChanged();
+}
+
 void Collider::setFriction(float f) {
   friction_ = clamp01(f);
   shapeChanged();

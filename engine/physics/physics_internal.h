@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,24 @@ inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()};
 
 struct BodyState;
 
+// What the pair filters need to know about a Bullet object, taken each time
+// it goes into Bullet's world. Everything here changes only through a path
+// that puts the object in afresh (a new shape, trigger flag, report tags,
+// body, kinematic flag), except the layer and the tags, which the step
+// watches.
+struct PairTraits {
+  const BodyState* body = nullptr;  // the rigid body it belongs to, if any
+  const std::string* tag = nullptr; // its object's tag (null for a body: its colliders')
+  // A trigger's report tags (see Collider::setTriggerReportTags), or null.
+  const std::vector<std::string>* reportTags = nullptr;
+  std::uint32_t layerBit = 0;       // 1 << layer (0 for a layer out of range)
+  std::uint32_t collidesWith = 0;   // the layers it touches, one bit each
+  bool trigger = false;
+  bool moving = false;              // has a body or is a character controller
+  bool dynamic = false;             // a rigid body that is not kinematic
+  bool degenerate = false;          // touches nothing
+};
+
 // What a Bullet collision object stands for: a collider of its own, or a
 // rigid body whose compound shape holds its solid colliders.
 enum ParticipantKind : int { kColliderObject = 1, kBodyObject = 2 };
@@ -45,6 +64,12 @@ struct ColliderState {
   // Own Bullet object; null while merged into the body's compound shape.
   std::unique_ptr<btCollisionObject> object;
   int childIndex = -1;        // in the body's compound
+  // Taken when its own Bullet object went in (see PairTraits).
+  PairTraits traits;
+  // The object's layer and tag when it (or its body) was paired: a new one
+  // means pairing afresh.
+  int pairedLayer = 0;
+  std::string pairedTag;
   // Transform pose last taken into the world.
   Vec3 lastPosition;
   Quat lastRotation;
@@ -80,6 +105,8 @@ struct BodyState {
   Quat lastRotation;
   Vec3 lastScale;
   int depth = 0;             // in the hierarchy, for writing parents first
+  PairTraits traits;         // taken when it went into Bullet's world
+  int pairedLayer = 0;       // the layer then: a new layer means pairing afresh
   bool inWorld = false;
   bool dirty = false;        // compound needs rebuilding (then in dirtyBodies)
   Vec3 kinematicVelocity;
@@ -89,7 +116,9 @@ struct BodyState {
 
 // The filter shared by the broadphase (which pairs are kept) and the
 // narrowphase (which pairs are computed this step).
-bool pairMatters(const btCollisionObject* a, const btCollisionObject* b, const ProjectSettings& settings);
+bool pairMatters(const btCollisionObject* a, const btCollisionObject* b);
+// Whether two colliders' trigger reports are wanted by their report tags.
+bool reportsWith(const ColliderState& a, const ColliderState& b);
 // The collider a Bullet hit stands for (a compound's child by its index).
 ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
 
@@ -104,7 +133,7 @@ struct TriggerTouch {
 // here and never get contact manifolds; all other pairs go to Bullet.
 class Dispatcher final : public btCollisionDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* config, const ProjectSettings& settings);
+  explicit Dispatcher(btCollisionConfiguration* config);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                  btDispatcher* dispatcher) override;
@@ -116,10 +145,13 @@ class Dispatcher final : public btCollisionDispatcher {
   // Tests a pair in the trigger pass; false when it is Bullet's to compute.
   bool touchTest(const btCollisionObject* a, const btCollisionObject* b);
 
-  const ProjectSettings& settings_;
   std::vector<TriggerTouch> touches_;
 };
 
+// The broadphase keeps only the pairs that matter (pairMatters). What that
+// depends on changes only when an object goes into the world afresh (a new
+// shape, trigger flag, body or kinematic flag) or changes its layer (which
+// the step notices), so pairs never go stale.
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -192,12 +224,20 @@ struct PhysicsWorld::Impl {
   void rebuildBody(physics_detail::BodyState& bs);
   void applyBodyFlags(physics_detail::BodyState& bs);
   void removeBodyFromWorld(physics_detail::BodyState& bs);
+  // Takes a rigid body out of Bullet's world and back in: its pairs are
+  // found afresh (after a new layer or tag, or new flags).
+  void repairBody(physics_detail::BodyState& bs);
+  // Puts a built rigid body into Bullet's world, taking its pair traits.
+  void addBodyToWorld(physics_detail::BodyState& bs);
   void markDirty(physics_detail::BodyState& bs);
   void rebuildJoint(physics_detail::JointState& js);
   void dropJoint(physics_detail::JointState& js);
   void refreshJointsOf(physics_detail::BodyState& bs);
   // Brings dirty bodies and joints up to date (before steps and queries).
   void ensureFresh();
+
+  // Refreshes the broadphase box of a moving kinematic body (see the .cpp).
+  void updateMovingBox(btCollisionObject& o);
 
   // The step's phases.
   void followTransforms(float stepSeconds);

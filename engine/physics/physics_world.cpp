@@ -23,47 +23,78 @@ bool ColliderState::dynamic() const { return body && merged() && !body->kinemati
 
 namespace {
 
-// What the filters need to know about either side of a pair.
-struct Side {
-  bool trigger = false;
-  bool moving = false;
-  bool dynamic = false;
-  bool degenerate = false;
-  const BodyState* body = nullptr;
-  int layer = 0;
-};
+std::uint32_t layerBitOf(int layer) { return layer >= 0 && layer <= 31 ? 1u << layer : 0u; }
+std::uint32_t collidesWithOf(int layer, const ProjectSettings& settings) {
+  return layer >= 0 && layer <= 31 ? settings.collides[static_cast<std::size_t>(layer)] : 0u;
+}
 
-Side sideOf(const btCollisionObject* o) {
-  Side s;
-  if (o->getUserIndex() == kColliderObject) {
-    auto* cs = static_cast<const ColliderState*>(o->getUserPointer());
-    s.trigger = cs->isTrigger();
-    s.moving = cs->moving();
-    s.degenerate = cs->degenerate;
-    s.body = cs->body;
-    s.layer = cs->layer();
-  } else {
-    auto* bs = static_cast<const BodyState*>(o->getUserPointer());
-    s.moving = true;
-    s.dynamic = !bs->kinematic();
-    s.degenerate = bs->children.empty();
-    s.body = bs;
-    s.layer = bs->body->gameObject().layer();
-  }
-  return s;
+const PairTraits& traitsOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kColliderObject) return static_cast<const ColliderState*>(o->getUserPointer())->traits;
+  return static_cast<const BodyState*>(o->getUserPointer())->traits;
+}
+
+bool hasTag(const std::vector<std::string>& tags, const std::string& tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+const std::vector<std::string>* reportTagsOf(const ColliderState& cs) {
+  const std::vector<std::string>& tags = cs.collider->triggerReportTags();
+  return cs.isTrigger() && !tags.empty() ? &tags : nullptr;
+}
+
+// Whether the side with `filter`'s report tags wants a pair with `other`.
+bool tagsAllow(const PairTraits& filter, const PairTraits& other) {
+  if (!filter.reportTags) return true;
+  if (other.tag) return hasTag(*filter.reportTags, *other.tag);
+  for (const ColliderState* child : other.body->children)
+    if (hasTag(*filter.reportTags, child->collider->gameObject().tag())) return true;
+  return false;
+}
+
+// The traits of a collider's own object or a rigid body, as of now.
+PairTraits traitsNow(const ColliderState& cs, const ProjectSettings& settings) {
+  PairTraits t;
+  t.body = cs.body;
+  t.tag = &cs.collider->gameObject().tag();
+  t.reportTags = reportTagsOf(cs);
+  t.layerBit = layerBitOf(cs.layer());
+  t.collidesWith = collidesWithOf(cs.layer(), settings);
+  t.trigger = cs.isTrigger();
+  t.moving = cs.moving();
+  t.degenerate = cs.degenerate;
+  return t;
+}
+
+PairTraits traitsNow(const BodyState& bs, const ProjectSettings& settings) {
+  PairTraits t;
+  int layer = bs.body->gameObject().layer();
+  t.body = &bs;
+  t.layerBit = layerBitOf(layer);
+  t.collidesWith = collidesWithOf(layer, settings);
+  t.moving = true;
+  t.dynamic = !bs.kinematic();
+  t.degenerate = bs.children.empty();
+  return t;
 }
 
 }  // namespace
 
-bool pairMatters(const btCollisionObject* a, const btCollisionObject* b, const ProjectSettings& settings) {
-  Side sa = sideOf(a), sb = sideOf(b);
+bool pairMatters(const btCollisionObject* a, const btCollisionObject* b) {
+  const PairTraits& sa = traitsOf(a);
+  const PairTraits& sb = traitsOf(b);
+  if (!(sb.layerBit & sa.collidesWith)) return false;
   if (sa.degenerate || sb.degenerate) return false;
   if (sa.body && sa.body == sb.body) return false;
-  if (!settings.layersCollide(sa.layer, sb.layer)) return false;
   // Static geometry never enters a trigger; something with a body must move in.
-  if (sa.trigger || sb.trigger) return sa.moving || sb.moving;
+  if (sa.trigger || sb.trigger) return (sa.moving || sb.moving) && tagsAllow(sa, sb) && tagsAllow(sb, sa);
   // Solid contacts matter only where a dynamic body responds.
   return sa.dynamic || sb.dynamic;
+}
+
+bool reportsWith(const ColliderState& a, const ColliderState& b) {
+  const std::vector<std::string>* ta = reportTagsOf(a);
+  const std::vector<std::string>* tb = reportTagsOf(b);
+  return (!ta || hasTag(*ta, b.collider->gameObject().tag())) && (!tb || hasTag(*tb, a.collider->gameObject().tag()));
 }
 
 ColliderState* colliderOf(const btCollisionObject* object, int childIndex) {
@@ -79,15 +110,14 @@ ColliderState* colliderOf(const btCollisionObject* object, int childIndex) {
   return nullptr;
 }
 
-Dispatcher::Dispatcher(btCollisionConfiguration* config, const ProjectSettings& settings)
-    : btCollisionDispatcher(config), settings_(settings) {
+Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
   setNearCallback(&Dispatcher::nearCallback);
 }
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if (!a->isActive() && !b->isActive()) return false;
   if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
-  return pairMatters(a, b, settings_);
+  return pairMatters(a, b);
 }
 
 void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
@@ -140,7 +170,7 @@ bool Dispatcher::touchTest(const btCollisionObject* a, const btCollisionObject* 
   const int n = std::min(compound->getNumChildShapes(), static_cast<int>(body->children.size()));
   for (int i = 0; i < n; ++i) {
     const btCollisionShape& child = *compound->getChildShape(i);
-    if (!isTouchPrimitive(child)) continue;
+    if (!isTouchPrimitive(child) || !reportsWith(*trigger, *body->children[i])) continue;
     if (primitivesTouch(*trigger->shape, pose, child, bodyPose * compound->getChildTransform(i)))
       touches_.push_back({trigger, body->children[i]});
   }
@@ -148,18 +178,18 @@ bool Dispatcher::touchTest(const btCollisionObject* a, const btCollisionObject* 
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-  auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-  Side sa = sideOf(a), sb = sideOf(b);
-  if (sa.body && sa.body == sb.body) return false;
-  // Two pieces of static geometry never need each other.
-  return sa.moving || sb.moving;
+  return pairMatters(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                     static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
 }  // namespace physics_detail
 
 namespace {
 
+
+// Room around a moving kinematic body's shape in its broadphase box, metres
+// [0.02..0.5]: larger boxes are re-inserted less often but overlap more.
+constexpr float kMovingBoxSlack = 0.15f;
 
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
 bool samePose(Quat a, Quat b) { return std::fabs(dot(a, b)) >= 1.0f - 1e-9f; }
@@ -197,7 +227,7 @@ int depthOf(const Transform& t) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     : owner(o),
-      dispatcher(&config, o.world().settings()),
+      dispatcher(&config),
       world(&dispatcher, &broadphase, &solver, &config) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
@@ -327,6 +357,9 @@ void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
   obj->setCollisionFlags(flags);
   obj->setWorldTransform(objectPose(cs));
   obj->setInterpolationWorldTransform(obj->getWorldTransform());
+  cs.pairedLayer = cs.layer();
+  cs.pairedTag = cs.collider->gameObject().tag();
+  cs.traits = traitsNow(cs, owner.world().settings());
   world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   // Static geometry sleeps: its box is refreshed only when it is moved.
   if (flags & btCollisionObject::CF_STATIC_OBJECT) obj->forceActivationState(ISLAND_SLEEPING);
@@ -424,6 +457,18 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyState& bs) {
   bs.inWorld = false;
 }
 
+void PhysicsWorld::Impl::addBodyToWorld(BodyState& bs) {
+  bs.pairedLayer = bs.body->gameObject().layer();
+  for (ColliderState* cs : bs.children) cs->pairedTag = cs->collider->gameObject().tag();
+  bs.traits = traitsNow(bs, owner.world().settings());
+  world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::repairBody(BodyState& bs) {
+  world.removeRigidBody(bs.rb.get());
+  addBodyToWorld(bs);
+}
+
 void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
   removeBodyFromWorld(bs);
   const Transform& t = bs.body->transform();
@@ -466,8 +511,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
   bs.lastRotation = rot;
   bs.lastScale = t.lossyScale();
   applyBodyFlags(bs);
-  world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   bs.inWorld = true;
+  addBodyToWorld(bs);
   bs.dirty = false;
   refreshJointsOf(bs);
 }
@@ -559,27 +604,58 @@ void PhysicsWorld::Impl::ensureFresh() {
   }
 }
 
+// A kinematic body's box in the broadphase is kept a little larger than its
+// shape: while the shape stays inside, the box is not re-inserted (and new
+// pairs are not looked for) at all. Walking zombies' limbs move a few
+// centimetres per step. A box left much too large (the body jumped, or
+// shrank) is fitted again.
+void PhysicsWorld::Impl::updateMovingBox(btCollisionObject& o) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+  if (proxy->leaf) {
+    const btDbvtVolume& box = proxy->leaf->volume;
+    const btVector3 room = (hi - lo) * broadphase.m_prediction + btVector3(1, 1, 1) * 4 * (kMovingBoxSlack + gDbvtMargin);
+    const btVector3 extra = box.Lengths() - (hi - lo);
+    if (box.Contain(btDbvtVolume::FromMM(lo, hi)) && extra.x() <= room.x() && extra.y() <= room.y() && extra.z() <= room.z())
+      return;
+  }
+  const btVector3 slack(kMovingBoxSlack, kMovingBoxSlack, kMovingBoxSlack);
+  broadphase.setAabb(proxy, lo - slack, hi + slack, &dispatcher);
+}
+
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   for (auto& [c, csp] : colliders) {
     ColliderState& cs = *csp;
-    if (!cs.object) continue;
+    bool retagged = cs.pairedTag != c->gameObject().tag();
+    if (!cs.object) {
+      // A merged collider with a new tag: its body pairs afresh.
+      if (retagged && cs.body && cs.body->inWorld && !cs.body->dirty) repairBody(*cs.body);
+      continue;
+    }
     const Transform& t = c->transform();
     Vec3 p = t.position();
     Quat r = t.rotation();
     Vec3 s = t.lossyScale();
     bool rescaled = !samePose(s, cs.lastScale);
-    if (!rescaled && samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
-    if (rescaled) {
-      // A new shape means new contact algorithms: the object goes in afresh.
+    bool relayered = cs.layer() != cs.pairedLayer || retagged;
+    if (!rescaled && !relayered && samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
+    if (rescaled || relayered) {
+      // A new shape means new contact algorithms, a new layer or tag other
+      // pairs: the object goes in afresh.
       removeOwnObject(cs);
-      buildShape(cs);
+      if (rescaled) buildShape(cs);
       addOwnObject(cs);
       continue;
     }
     cs.object->setWorldTransform(objectPose(cs));
     cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
-    world.updateSingleAabb(cs.object.get());
+    if (cs.object->isStaticObject()) world.updateSingleAabb(cs.object.get());
+    else updateMovingBox(*cs.object);
     cs.lastPosition = p;
     cs.lastRotation = r;
   }
@@ -606,6 +682,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   for (auto& [b, bsp] : bodies) {
     BodyState& bs = *bsp;
     if (!bs.inWorld) continue;
+    if (b->gameObject().layer() != bs.pairedLayer) repairBody(bs);
     const Transform& t = b->transform();
     Vec3 p = t.position();
     Quat r = t.rotation();
@@ -618,7 +695,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
       bs.rb->setWorldTransform(after);
       bs.rb->setInterpolationWorldTransform(after);
       bs.rb->setLinearVelocity(toBt(v));
-      if (moved) world.updateSingleAabb(bs.rb.get());
+      if (moved) updateMovingBox(*bs.rb);
     } else if (moved) {
       // Code placed a dynamic body: it jumps there, keeping its velocity.
       bs.rb->setWorldTransform(bodyPose(bs));
@@ -739,13 +816,13 @@ void PhysicsWorld::Impl::reportTriggers() {
     const btCollisionObject* o1 = m->getBody1();
     // Bullet keeps the last points of a pair the filters no longer allow
     // (a layer or trigger flag changed).
-    if (m->getNumContacts() == 0 || !pairMatters(o0, o1, owner.world().settings())) continue;
+    if (m->getNumContacts() == 0 || !pairMatters(o0, o1)) continue;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > 1e-5f) continue;
       ColliderState* a = colliderOf(o0, pt.m_index0);
       ColliderState* b = colliderOf(o1, pt.m_index1);
-      if (!a || !b || a == b || (!a->isTrigger() && !b->isTrigger())) continue;
+      if (!a || !b || a == b || (!a->isTrigger() && !b->isTrigger()) || !reportsWith(*a, *b)) continue;
       current.push_back(makePair(a->collider, b->collider));
     }
   }
@@ -806,7 +883,7 @@ void PhysicsWorld::Impl::reportCollisions() {
     ColliderState* a = colliderOf(o0, pt.m_index0);
     ColliderState* b = colliderOf(o1, pt.m_index1);
     if (!a || !b || a == b || a->isTrigger() || b->isTrigger()) continue;
-    if (!pairMatters(o0, o1, owner.world().settings())) continue;
+    if (!pairMatters(o0, o1)) continue;
     Pair p = makePair(a->collider, b->collider);
     contacts.push_back({p, m, p.a == a->collider});
   }
@@ -1051,7 +1128,7 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
   // bone dynamic must move it.
   impl_->world.removeRigidBody(bs.rb.get());
   impl_->applyBodyFlags(bs);
-  impl_->world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  impl_->addBodyToWorld(bs);
 }
 
 void PhysicsWorld::addJoint(CharacterJoint& j) {

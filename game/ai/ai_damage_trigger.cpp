@@ -29,6 +29,9 @@ void AIDamageTrigger::onStart() {
   if (AIStateMachine* sm = _stateMachine.get()) _animator.reset(sm->animator());
   _parameterHash = stringToHash(_parameter);
   _gameSceneManager.reset(GameSceneManager::instance());
+  // Blows land on the player only: the limb's trigger reports nothing else
+  // (in a crowd, other zombies' limbs and spheres are all around it).
+  if (Collider* limb = gameObject().getComponent<Collider>()) limb->setTriggerReportTags({"Player"});
 }
 
 bool AIDamageTrigger::blowLands(Collider& other) const {

@@ -98,8 +98,12 @@ void AIStateMachine::onCreated() {
 // Set-up when first enabled: sensor parent, state table, initial state,
 // animation-state links.
 void AIStateMachine::onStart() {
-  if (SphereCollider* s = _sensorTrigger.get())
+  if (SphereCollider* s = _sensorTrigger.get()) {
     if (AISensor* sensor = s->gameObject().getComponent<AISensor>()) sensor->setParentStateMachine(this);
+    // Other zombies' spheres, limbs and bodies fill the sphere in a crowd;
+    // the physics leaves them out instead of reporting them to be ignored.
+    s->setTriggerReportTags(AISensedTags());
+  }
 
   for (AIState* state : gameObject().getComponents<AIState>()) {
     AIStateType type = state->GetStateType();

@@ -1,10 +1,16 @@
-// AITarget's two writers (the collider link needs the collider type).
+// AITarget's two writers (the collider link needs the collider type) and
+// the sensed tags.
 #include "game/ai/ai_types.h"
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 
 namespace gs {
+
+const std::vector<std::string>& AISensedTags() {
+  static const std::vector<std::string> tags{"Player", "Flash Light", "AI Sound Emitter", "AI Food"};
+  return tags;
+}
 
 void AITarget::Set(AITargetType t, Collider* c, Vec3 p, float d) {
   _type = t;

@@ -5,6 +5,9 @@
 // Depends on: core/math.h, core/object.h, core/world.h (game time), physics colliders.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -17,6 +20,11 @@ enum class AITargetType : int { None = 0, Waypoint = 1, Visual_Player = 2, Visua
 enum class AITriggerEventType : int { Enter = 0, Stay = 1, Exit = 2 };
 enum class AIBoneAlignmentType : int { XAxis = 0, YAxis = 1, ZAxis = 2, XAxisInverted = 3, YAxisInverted = 4, ZAxisInverted = 5 };
 enum class PathDisplayMode : int { None = 0, Connections = 1, Paths = 2 };
+
+// The tags of the objects an agent's senses tell apart: the player, a
+// flashlight beam, a sound and food. Its sensor sphere reports only objects
+// with these (the states would ignore every other one).
+const std::vector<std::string>& AISensedTags();
 
 // One stimulus or destination, copied by value. The collider link is weak:
 // a stimulus whose collider was destroyed reads as having none.

@@ -175,6 +175,69 @@ TEST_F(Triggers, ShouldFollowTheLayerCollisionMatrix) {
   EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Mover"}));
 }
 
+TEST_F(Triggers, ShouldFollowALayerChangeOfARigidBody) {
+  // A kinematic body, not just a collider of its own, changes its layer.
+  int aggravator = world.settings().layerNamed("Visual Aggravator");
+  ASSERT_GE(aggravator, 0);
+  makeZone();
+  SceneObject& body = world.create("Body");
+  body.addComponent<Rigidbody>().setIsKinematic(true);
+  body.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Body"}));
+  body.setLayer(aggravator);
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:leave:Body"}));
+  body.setLayer(0);
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Body"}));
+}
+
+TEST_F(Triggers, ShouldReportOnlyWithTheTagsATriggerAsksFor) {
+  // A sensor that cares about the player: untagged movers inside it are
+  // reported to nobody, neither to the sensor nor to themselves.
+  SceneObject& zone = makeZone();
+  zone.getComponent<BoxCollider>()->setTriggerReportTags({"Player", "AI Food"});
+  SceneObject& player = makeMover({0.5f, 0, 0}, "Player");
+  player.setTag("Player");
+  SceneObject& other = makeMover({-0.5f, 0, 0}, "Other");
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Player", "mover:enter:Zone"}));
+
+  // Tags changed at run time count from the next step on.
+  other.setTag("AI Food");
+  player.setTag("Untagged");
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:leave:Player", "mover:leave:Zone", "zone:enter:Other", "mover:enter:Zone"}));
+
+  // Without tags the zone reports with everyone again.
+  zone.getComponent<BoxCollider>()->setTriggerReportTags({});
+  physicsStep();
+  EXPECT_EQ(takeContacts(),
+            (Journal{"zone:enter:Player", "mover:enter:Zone", "zone:stay:Other", "mover:stay:Zone"}));
+}
+
+TEST_F(Triggers, ShouldAskTheTagOfEachColliderOfABody) {
+  // A body whose root is untagged and whose fist is the player's: only the
+  // fist is reported; retagging the merged root makes it count too.
+  SceneObject& zone = makeZone();
+  zone.getComponent<BoxCollider>()->setTriggerReportTags({"Player"});
+  SceneObject& body = world.create("Body");
+  body.addComponent<Rigidbody>().setIsKinematic(true);
+  body.addComponent<SphereCollider>().setRadius(0.3f);
+  body.addComponent<ContactLog>().label = "body";
+  SceneObject& fist = world.create("Fist", &body.transform());
+  fist.setTag("Player");
+  fist.transform().setLocalPosition({0.5f, 0, 0});
+  fist.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Fist", "body:enter:Zone"}));
+
+  body.setTag("Player");
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Body", "body:enter:Zone", "zone:stay:Fist", "body:stay:Zone"}));
+}
+
 TEST_F(Triggers, ShouldDeliverPairsInTheOrderOfTheirColliders) {
   // Three movers inside one zone: reports follow creation order, whatever
   // the memory layout or the order Bullet finds the pairs in.
