@@ -4,16 +4,15 @@
 // bot touching the controls. Reports the wall and CPU time of each 1/60 s
 // frame after a warm-up as median and 99th percentile, in milliseconds:
 //   - headless (no window, null audio), with 15 zombies (the Arena as it
-//     is), 50 and 200 (the extra ones are copies of the four zombie
-//     templates placed along the Arena's two patrol routes);
+//     is), 50 and 200 (the Arena's horde brings the extra ones in along its
+//     two patrol routes);
 //   - the same drawn at 1280 x 720 by Mesa's software renderer in a window
 //     (under a private Xvfb when there is no display; skipped with a message
 //     when neither works).
 //
-// So that every frame measured is a frame of the fight at its stated size,
-// the run keeps the numbers up the way a spawner would: a zombie the bot has
-// killed lies for a few seconds, is removed and a fresh one of its kind
-// enters on a patrol route far from the player. The player cannot die (its
+// Every frame measured is a frame of the fight at its stated size: the
+// Arena's horde replaces each zombie the bot kills (held at the size, not
+// growing). The player cannot die (its
 // health is topped up between frames; every blow still lands, hurts, slows
 // and sounds), because the game-over stops game time. That upkeep happens
 // between frames and is not timed.
@@ -31,7 +30,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "display.h"
@@ -45,8 +43,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
-#include "game/ai/ai_waypoint_network.h"
-#include "game/ai/ai_zombie_state_machine.h"
+#include "game/arena/arena_horde.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/player/character_manager.h"
 
@@ -57,9 +54,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 300;          // 5 s: navigation built, zombies on their way
 constexpr int kHeadlessFrames = 3600;       // 60 s of game time measured
 constexpr int kDrawnFrames = 1200;          // 20 s
-constexpr float kCorpseSeconds = 5.0f;      // a killed zombie lies this long before it is replaced
-constexpr float kSpawnClearance = 15.0f;    // metres from the player a replacement enters at least
-const char* const kVariants[] = {"zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"};
 
 int measuredFrames(int fallback) {
   if (const char* env = std::getenv("GS_BENCH_FRAMES")) {
@@ -82,13 +76,6 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// A place on one of the patrol routes: along the legs between waypoints,
-// spread by the golden ratio, snapped to the navigation mesh.
-struct RouteSpot {
-  AIWaypointNetwork* network = nullptr;
-  Vec3 position;
-};
-
 class ArenaRun {
  public:
   explicit ArenaRun(int zombies) : wanted_(zombies) {
@@ -109,19 +96,14 @@ class ArenaRun {
     });
     error_ = world_->loadSceneNow("Arena");
     if (!error_.empty()) return;
-    for (AIWaypointNetwork* n : world_->findObjectsOfType<AIWaypointNetwork>()) networks_.push_back(n);
-    if (networks_.empty()) {
-      error_ = "the Arena has no patrol routes";
-      return;
-    }
     player_ = world_->findObjectOfType<CharacterManager>();
-    if (!player_) {
-      error_ = "the Arena has no player";
+    horde_ = world_->findObjectOfType<ArenaHorde>();
+    if (!player_ || !horde_) {
+      error_ = "the Arena has no player or no horde";
       return;
     }
-    int have = static_cast<int>(world_->findObjectsOfType<AIZombieStateMachine>().size());
-    for (int i = have; i < wanted_; ++i)
-      if (!spawn(i, 0.0f)) return;
+    horde_->size = horde_->maxSize = wanted_;
+    horde_->growEvery = 0;
     SceneObject& bot = world_->create("Autoplay Bot");
     bot_ = &bot.addComponent<AutoplayBot>();
   }
@@ -130,88 +112,17 @@ class ArenaRun {
   World& world() { return *world_; }
   const AutoplayBot& bot() const { return *bot_; }
 
-  // Keeps the player alive and the fight at its size; between frames.
-  void upkeep() {
-    player_->_health = 100.0f;
-    double now = world_->time().time;
-    for (AIZombieStateMachine* z : world_->findObjectsOfType<AIZombieStateMachine>()) {
-      if (z->health() > 0) continue;
-      SceneObject& root = z->transform().root().gameObject();
-      auto [it, fresh] = deaths_.try_emplace(root.id(), now);
-      if (!fresh && now - it->second >= kCorpseSeconds) {
-        deaths_.erase(it);
-        world_->destroy(&root);
-        ++replaced_;
-        spawn(next_++, kSpawnClearance);
-      }
-    }
-  }
-
-  int aliveZombies() const {
-    int n = 0;
-    for (AIZombieStateMachine* z : world_->findObjectsOfType<AIZombieStateMachine>())
-      if (z->health() > 0) ++n;
-    return n;
-  }
-  int replaced() const { return replaced_; }
+  // Keeps the player alive; between frames.
+  void upkeep() { player_->_health = 100.0f; }
+  int aliveZombies() const { return horde_->alive(); }
 
  private:
-  RouteSpot spotFor(int index) const {
-    RouteSpot s;
-    s.network = networks_[static_cast<std::size_t>(index) % networks_.size()];
-    std::vector<Vec3> points;
-    for (const Ref<Transform>& w : s.network->Waypoints)
-      if (w) points.push_back(w->position());
-    if (points.empty()) return s;
-    // Golden-ratio steps spread any number of zombies evenly along the loop.
-    double along = std::fmod(static_cast<double>(index) * 0.6180339887, 1.0) * static_cast<double>(points.size());
-    std::size_t leg = static_cast<std::size_t>(along) % points.size();
-    float t = static_cast<float>(along - std::floor(along));
-    Vec3 a = points[leg], b = points[(leg + 1) % points.size()];
-    s.position = a + (b - a) * t;
-    return s;
-  }
-
-  // Adds zombie number `index` (its kind in turn), at least `clearance`
-  // metres from the player.
-  bool spawn(int index, float clearance) {
-    Vec3 playerAt = player_->transform().position();
-    for (int attempt = 0; attempt < 64; ++attempt) {
-      RouteSpot s = spotFor(index + attempt * 7);
-      NavMeshHit hit;
-      if (!s.network || !NavMesh::samplePosition(s.position, hit, 3.0f)) continue;
-      if (distance(hit.position, playerAt) < clearance) continue;
-      std::string why;
-      SceneObject* root = SceneLoader::instantiate(*world_, kVariants[index % 4], hit.position,
-                                                   Quat::euler(0, static_cast<float>((index * 73) % 360), 0),
-                                                   nullptr, &why);
-      if (!root) {
-        error_ = "cannot add a zombie: " + why;
-        return false;
-      }
-      root->setName("Zombie " + std::to_string(index + 1));
-      auto* z = root->getComponentInChildren<AIZombieStateMachine>();
-      if (!z) {
-        error_ = std::string("the template ") + kVariants[index % 4] + " has no zombie state machine";
-        return false;
-      }
-      z->_waypointNetwork.reset(s.network);
-      z->_randomPatrol = index % 2 == 0;
-      return true;
-    }
-    error_ = "no place on the patrol routes for a zombie";
-    return false;
-  }
-
   int wanted_;
-  int next_ = 1000;
-  int replaced_ = 0;
   std::string error_;
   std::unique_ptr<World> world_;
-  std::vector<AIWaypointNetwork*> networks_;
   CharacterManager* player_ = nullptr;
+  ArenaHorde* horde_ = nullptr;
   AutoplayBot* bot_ = nullptr;
-  std::unordered_map<ObjectId, double> deaths_;
 };
 
 // Runs the warm-up, then one benchmark iteration per measured frame.

@@ -207,7 +207,11 @@ def managers():
     else:
         objects.append({"id": "audio", "name": "Audio Manager", "components": [
             {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]})
-    objects.append({"id": "start", "name": "Arena Start", "components": [{"type": "ArenaStart"}]})
+    # The fight never runs dry: bodies are replaced by newcomers far from the
+    # player, and the horde grows by one every five kills up to thirty.
+    objects.append({"id": "start", "name": "Arena Start", "components": [
+        {"type": "ArenaStart"},
+        {"type": "ArenaHorde", "maxSize": 30, "growEvery": 5, "corpseSeconds": 5, "spawnClearance": 15}]})
     # Every scene the game can start in carries the progress holder.
     objects.append({"id": "game_controller", "name": "GameController", "tag": "GameController",
                     "components": [{"type": "GameController",

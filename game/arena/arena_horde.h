@@ -1,0 +1,67 @@
+// ArenaHorde: keeps the Arena's fight going. A zombie that dies lies for
+// `corpseSeconds`, then its body is removed and a fresh zombie (the variants
+// in turn) walks in on a patrol route, at least `spawnClearance` metres from
+// the player. Every `growEvery` kills the horde grows by one, up to
+// `maxSize`. The horde's size at the start is the number of zombies the
+// scene has, unless `size` says more (the extra ones come in at once).
+//
+// Scene data:
+//   {"type": "ArenaHorde", "size": 0, "maxSize": 30, "growEvery": 5,
+//    "corpseSeconds": 5, "spawnClearance": 15,
+//    "variants": ["zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"]}
+// Patrol routes are the scene's waypoint networks; the player is the
+// scene's CharacterManager.
+//
+// Depends on: core, nav (sample positions), ai (the zombie state machine,
+// waypoint networks), player/character_manager.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/description.h"
+
+namespace gs {
+
+class AIWaypointNetwork;
+class AIZombieStateMachine;
+class CharacterManager;
+
+class ArenaHorde final : public Component {
+  GS_COMPONENT(ArenaHorde, Component)
+
+ public:
+  static void describe(Describe<ArenaHorde>& d);
+
+  int size = 0;                 // zombies kept in the fight; 0: as many as the scene has [>= 0]
+  int maxSize = 30;             // the most the horde grows to [>= size]
+  int growEvery = 5;            // kills per extra zombie; 0: never grows [>= 0]
+  float corpseSeconds = 5.0f;   // seconds a body lies before it is replaced [>= 0]
+  float spawnClearance = 15.0f; // metres from the player a newcomer enters at least [>= 0]
+  std::vector<std::string> variants{"zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"};
+
+  int kills() const { return kills_; }
+  int alive() const;
+
+  void onStart() override;
+  void frameUpdate() override;
+
+ private:
+  struct Member {
+    Ref<AIZombieStateMachine> zombie;
+    Ref<SceneObject> root;
+    double diedAt = -1;  // game time of the death; < 0 while it lives
+  };
+  // Adds one zombie on a patrol route; false when there is no place for it.
+  bool spawn();
+  bool spotFor(int index, Vec3& at, AIWaypointNetwork*& network) const;
+
+  std::vector<Member> members_;
+  std::vector<AIWaypointNetwork*> networks_;
+  Ref<CharacterManager> player_;
+  int kills_ = 0;
+  int spawned_ = 0;
+  bool noRoomLogged_ = false;
+};
+
+}  // namespace gs

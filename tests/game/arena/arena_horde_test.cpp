@@ -1,0 +1,118 @@
+// [Arena] The horde keeps the Arena's fight going: a body lies for its
+// seconds and is then replaced by a newcomer far from the player; kills grow
+// the horde up to its cap; a size above the scene's count fills up at once.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/application.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/ai/ai_zombie_state_machine.h"
+#include "game/arena/arena_horde.h"
+#include "game/player/character_manager.h"
+
+namespace gs::test {
+namespace {
+
+class ArenaHordeTest : public ::testing::Test {
+ protected:
+  ArenaHordeTest() : world(settings()) {}
+  static ProjectSettings settings() {
+    Application::setHeadless(true);
+    Random::seed(3);
+    ProjectSettings s;
+    EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
+    return s;
+  }
+  void SetUp() override {
+    ASSERT_EQ(world.loadSceneNow("Arena"), "");
+    step(1);
+    horde = world.findObjectOfType<ArenaHorde>();
+    ASSERT_TRUE(horde);
+    player = world.findObjectOfType<CharacterManager>();
+    ASSERT_TRUE(player);
+  }
+  void step(int frames) {
+    for (int i = 0; i < frames; ++i) world.step(1.0f / 60.0f);
+  }
+  std::vector<AIZombieStateMachine*> zombies() { return world.findObjectsOfType<AIZombieStateMachine>(true); }
+  // A head shot that kills at once.
+  static void kill(AIZombieStateMachine& z) {
+    for (Rigidbody* body : z.transform().root().gameObject().getComponentsInChildren<Rigidbody>(true))
+      if (body->gameObject().tag() == "Head") {
+        z.TakeDamage(body->position(), {0, 0, -1}, 1000, body, 0);
+        return;
+      }
+    FAIL() << "the zombie has no head";
+  }
+
+  World world;
+  ArenaHorde* horde = nullptr;
+  CharacterManager* player = nullptr;
+};
+
+TEST_F(ArenaHordeTest, ABodyLiesItsSecondsThenANewcomerEntersFarFromThePlayer) {
+  std::vector<AIZombieStateMachine*> before = zombies();
+  ASSERT_EQ(before.size(), 15u);
+  EXPECT_EQ(horde->size, 15) << "the horde starts as large as the scene's";
+  AIZombieStateMachine* victim = before.front();
+  Ref<SceneObject> victimRoot(&victim->transform().root().gameObject());
+  kill(*victim);
+  ASSERT_LE(victim->health(), 0);
+  step(1);
+  EXPECT_EQ(horde->kills(), 1);
+  EXPECT_EQ(horde->alive(), 14);
+
+  step(static_cast<int>(horde->corpseSeconds * 60) - 10);
+  EXPECT_TRUE(victimRoot.get()) << "the body still lies";
+  EXPECT_EQ(zombies().size(), 15u);
+
+  step(20);
+  EXPECT_FALSE(victimRoot.get()) << "the body is gone";
+  std::vector<AIZombieStateMachine*> after = zombies();
+  ASSERT_EQ(after.size(), 15u);
+  EXPECT_EQ(horde->alive(), 15);
+  std::set<AIZombieStateMachine*> old(before.begin(), before.end());
+  int newcomers = 0;
+  for (AIZombieStateMachine* z : after) {
+    if (old.count(z)) continue;
+    ++newcomers;
+    EXPECT_GE(distance(z->transform().position(), player->transform().position()), horde->spawnClearance);
+    EXPECT_TRUE(z->waypointNetwork()) << "the newcomer patrols a route";
+    EXPECT_GT(z->health(), 0);
+  }
+  EXPECT_EQ(newcomers, 1);
+}
+
+TEST_F(ArenaHordeTest, KillsGrowTheHordeUpToItsCap) {
+  horde->maxSize = 16;
+  for (int k = 1; k <= 2 * horde->growEvery; ++k) {
+    for (AIZombieStateMachine* z : zombies())
+      if (z->health() > 0) {
+        kill(*z);
+        break;
+      }
+    step(1);
+  }
+  EXPECT_EQ(horde->kills(), 2 * horde->growEvery);
+  EXPECT_EQ(horde->size, 16) << "one more after five kills, then the cap";
+  step(static_cast<int>(horde->corpseSeconds * 60) + 5);
+  EXPECT_EQ(horde->alive(), 16);
+  EXPECT_EQ(zombies().size(), 16u);
+}
+
+TEST_F(ArenaHordeTest, ALargerSizeFillsUpAtOnce) {
+  horde->size = 40;
+  horde->maxSize = 40;
+  step(1);
+  EXPECT_EQ(zombies().size(), 40u);
+  EXPECT_EQ(horde->alive(), 40);
+  step(120);  // the newcomers walk their routes without trouble
+  for (AIZombieStateMachine* z : zombies()) EXPECT_GT(z->health(), 0);
+}
+
+}  // namespace
+}  // namespace gs::test
