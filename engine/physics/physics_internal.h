@@ -17,6 +17,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layered_broadphase.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -168,7 +169,7 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   physics_detail::Dispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  physics_detail::LayeredBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
   physics_detail::PairFilter filter;
@@ -235,9 +236,6 @@ struct PhysicsWorld::Impl {
   void refreshJointsOf(physics_detail::BodyState& bs);
   // Brings dirty bodies and joints up to date (before steps and queries).
   void ensureFresh();
-
-  // Refreshes the broadphase box of a moving kinematic body (see the .cpp).
-  void updateMovingBox(btCollisionObject& o);
 
   // The step's phases.
   void followTransforms(float stepSeconds);

@@ -3,6 +3,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -78,6 +79,16 @@ PairTraits traitsNow(const BodyState& bs, const ProjectSettings& settings) {
 }
 
 }  // namespace
+
+PairRole pairRoleOf(const btCollisionObject& object) {
+  const PairTraits& t = traitsOf(&object);
+  PairRole role;
+  if (t.layerBit) role.layer = std::countr_zero(t.layerBit);
+  role.collidesWith = t.collidesWith;
+  role.seeker = t.trigger || t.dynamic;
+  role.pairsWithNothing = t.degenerate;
+  return role;
+}
 
 bool pairMatters(const btCollisionObject* a, const btCollisionObject* b) {
   const PairTraits& sa = traitsOf(a);
@@ -187,10 +198,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 namespace {
 
 
-// Room around a moving kinematic body's shape in its broadphase box, metres
-// [0.02..0.5]: larger boxes are re-inserted less often but overlap more.
-constexpr float kMovingBoxSlack = 0.15f;
-
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
 bool samePose(Quat a, Quat b) { return std::fabs(dot(a, b)) >= 1.0f - 1e-9f; }
 
@@ -231,10 +238,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
       world(&dispatcher, &broadphase, &solver, &config) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
-  // A moving object's box in the broadphase reaches ahead of it by a
-  // quarter of its size, so a walking zombie's box is re-inserted (and its
-  // new pairs looked for) only every few steps, not at every step.
-  broadphase.m_prediction = 0.25f;
   world.setGravity(gravity);
 }
 
@@ -604,29 +607,6 @@ void PhysicsWorld::Impl::ensureFresh() {
   }
 }
 
-// A kinematic body's box in the broadphase is kept a little larger than its
-// shape: while the shape stays inside, the box is not re-inserted (and new
-// pairs are not looked for) at all. Walking zombies' limbs move a few
-// centimetres per step. A box left much too large (the body jumped, or
-// shrank) is fitted again.
-void PhysicsWorld::Impl::updateMovingBox(btCollisionObject& o) {
-  btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  lo -= threshold;
-  hi += threshold;
-  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
-  if (proxy->leaf) {
-    const btDbvtVolume& box = proxy->leaf->volume;
-    const btVector3 room = (hi - lo) * broadphase.m_prediction + btVector3(1, 1, 1) * 4 * (kMovingBoxSlack + gDbvtMargin);
-    const btVector3 extra = box.Lengths() - (hi - lo);
-    if (box.Contain(btDbvtVolume::FromMM(lo, hi)) && extra.x() <= room.x() && extra.y() <= room.y() && extra.z() <= room.z())
-      return;
-  }
-  const btVector3 slack(kMovingBoxSlack, kMovingBoxSlack, kMovingBoxSlack);
-  broadphase.setAabb(proxy, lo - slack, hi + slack, &dispatcher);
-}
-
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   for (auto& [c, csp] : colliders) {
@@ -654,8 +634,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
     }
     cs.object->setWorldTransform(objectPose(cs));
     cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
-    if (cs.object->isStaticObject()) world.updateSingleAabb(cs.object.get());
-    else updateMovingBox(*cs.object);
+    world.updateSingleAabb(cs.object.get());
     cs.lastPosition = p;
     cs.lastRotation = r;
   }
@@ -695,7 +674,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
       bs.rb->setWorldTransform(after);
       bs.rb->setInterpolationWorldTransform(after);
       bs.rb->setLinearVelocity(toBt(v));
-      if (moved) updateMovingBox(*bs.rb);
+      if (moved) world.updateSingleAabb(bs.rb.get());
     } else if (moved) {
       // Code placed a dynamic body: it jumps there, keeping its velocity.
       bs.rb->setWorldTransform(bodyPose(bs));

@@ -1,0 +1,156 @@
+// The layered broadphase (see layered_broadphase.h).
+#include "engine/physics/layered_broadphase.h"
+
+#include <algorithm>
+
+namespace gs::physics_detail {
+
+struct LayeredBroadphase::Proxy final : btBroadphaseProxy {
+  Proxy(const btVector3& lo, const btVector3& hi, void* user, int group, int mask)
+      : btBroadphaseProxy(lo, hi, user, group, mask) {}
+  btDbvtNode* leaf = nullptr;
+  PairRole role;
+};
+
+namespace {
+
+// Pairs a proxy with every leaf of a tree that its box overlaps.
+struct PairWithLeaves final : btDbvt::ICollide {
+  PairWithLeaves(btOverlappingPairCache& pairs, btBroadphaseProxy& proxy) : pairs(pairs), proxy(proxy) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (other == &proxy) return;
+    // The lower identity first, as Bullet's own broadphase hands them in.
+    if (proxy.m_uniqueId < other->m_uniqueId) pairs.addOverlappingPair(&proxy, other);
+    else pairs.addOverlappingPair(other, &proxy);
+  }
+  btOverlappingPairCache& pairs;
+  btBroadphaseProxy& proxy;
+};
+
+struct RayVisitor final : btDbvt::ICollide {
+  explicit RayVisitor(btBroadphaseRayCallback& callback) : callback(callback) {}
+  void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  btBroadphaseRayCallback& callback;
+};
+
+struct BoxVisitor final : btDbvt::ICollide {
+  explicit BoxVisitor(btBroadphaseAabbCallback& callback) : callback(callback) {}
+  void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  btBroadphaseAabbCallback& callback;
+};
+
+}  // namespace
+
+LayeredBroadphase::LayeredBroadphase() = default;
+
+// The world takes every object out before the broadphase goes.
+LayeredBroadphase::~LayeredBroadphase() = default;
+
+btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
+                                                  int collisionFilterGroup, int collisionFilterMask, btDispatcher*) {
+  auto* proxy = new Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  proxy->m_uniqueId = ++nextId_;
+  proxy->role = pairRoleOf(*static_cast<const btCollisionObject*>(userPtr));
+  proxy->leaf = treeOf(proxy->role.layer, proxy->role.seeker).insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+  findPairs(*proxy);
+  return proxy;
+}
+
+void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<Proxy*>(absProxy);
+  treeOf(proxy->role.layer, proxy->role.seeker).remove(proxy->leaf);
+  pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  delete proxy;
+}
+
+void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher*) {
+  auto* proxy = static_cast<Proxy*>(absProxy);
+  const btVector3 delta = aabbMin - proxy->m_aabbMin;
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  const btDbvtVolume shape = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  const btVector3 size = aabbMax - aabbMin;
+  const btDbvtVolume& box = proxy->leaf->volume;
+  if (box.Contain(shape)) {
+    // Still inside: nothing to do unless the box is left far too large
+    // (the object jumped or shrank).
+    const btVector3 extra = box.Lengths() - size;
+    const btVector3 room = size * kPrediction + btVector3(1, 1, 1) * (4 * kSlack);
+    if (extra.x() <= room.x() && extra.y() <= room.y() && extra.z() <= room.z()) return;
+  }
+  btDbvtVolume fitted = shape;
+  fitted.Expand(btVector3(kSlack, kSlack, kSlack));
+  btVector3 ahead = size * (0.5f * kPrediction);
+  for (int axis = 0; axis < 3; ++axis)
+    if (delta[axis] < 0) ahead[axis] = -ahead[axis];
+  fitted.SignedExpand(ahead);
+  treeOf(proxy->role.layer, proxy->role.seeker).update(proxy->leaf, fitted);
+  findPairs(*proxy);
+}
+
+void LayeredBroadphase::findPairs(Proxy& proxy) {
+  if (proxy.role.pairsWithNothing) return;
+  PairWithLeaves pairing(pairs_, proxy);
+  const btDbvtVolume& box = proxy.leaf->volume;
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!((proxy.role.collidesWith >> layer) & 1u)) continue;
+    btDbvt& seekers = treeOf(layer, true);
+    if (seekers.m_root) seekers.collideTV(seekers.m_root, box, pairing);
+    if (!proxy.role.seeker) continue;
+    btDbvt& others = treeOf(layer, false);
+    if (others.m_root) others.collideTV(others.m_root, box, pairing);
+  }
+}
+
+void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+  aabbMin = proxy->m_aabbMin;
+  aabbMax = proxy->m_aabbMax;
+}
+
+void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                                const btVector3& aabbMin, const btVector3& aabbMax) {
+  RayVisitor visitor(rayCallback);
+  for (btDbvt& tree : trees_) {
+    if (!tree.m_root) continue;
+    tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                         rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, visitor);
+  }
+}
+
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+  BoxVisitor visitor(callback);
+  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  for (btDbvt& tree : trees_)
+    if (tree.m_root) tree.collideTV(tree.m_root, box, visitor);
+}
+
+void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  for (btDbvt& tree : trees_)
+    if (tree.m_root) tree.optimizeIncremental(1);
+  // Pairs whose boxes no longer overlap go.
+  struct StalePairs final : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+      return !Intersect(static_cast<const Proxy*>(pair.m_pProxy0)->leaf->volume,
+                        static_cast<const Proxy*>(pair.m_pProxy1)->leaf->volume);
+    }
+  } stale;
+  pairs_.processAllOverlappingPairs(&stale, dispatcher);
+}
+
+void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  bool any = false;
+  btDbvtVolume all;
+  for (const btDbvt& tree : trees_) {
+    if (!tree.m_root) continue;
+    if (any) Merge(all, tree.m_root->volume, all);
+    else all = tree.m_root->volume;
+    any = true;
+  }
+  if (!any) all = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+  aabbMin = all.Mins();
+  aabbMax = all.Maxs();
+}
+
+}  // namespace gs::physics_detail

@@ -1,0 +1,80 @@
+// The physics world's broadphase: Bullet's bounding-volume trees, one pair of
+// trees per layer, so that an object moving in a crowd looks for new pairs
+// only where a pair can matter.
+//
+// Each object goes into the tree of its layer and role. "Seekers" (triggers
+// and dynamic bodies) can pair with anything their layer touches; every
+// other object (level geometry, kinematic bodies such as a living zombie's
+// limbs, character controllers) only with seekers, as two of them never make
+// a report or a contact. So a moved seeker is tested against both trees of
+// every layer it touches, any other moved object only against the seekers'
+// trees of those layers. Which pairs are kept is still up to the pair cache's
+// filter (PairFilter), and the narrowphase decides what touches.
+//
+// A moving object's box in its tree is a little larger than its shape and
+// reaches ahead in the way it moves; while the shape stays inside, nothing
+// is re-inserted or paired. Pairs whose boxes no longer overlap are dropped
+// at every step's pair pass. Ray and box queries visit every tree.
+//
+// Depends on: Bullet (btDbvt, btHashedOverlappingPairCache).
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <array>
+#include <cstdint>
+
+namespace gs::physics_detail {
+
+// How an object takes part in pairing, read when it goes into the broadphase.
+struct PairRole {
+  int layer = 32;                 // 0..31; 32 for a layer out of range
+  std::uint32_t collidesWith = 0; // the layers it touches, one bit each
+  bool seeker = false;            // a trigger or a dynamic body
+  bool pairsWithNothing = false;  // degenerate shapes touch nothing
+};
+// Provided by the physics world for the objects it puts in.
+PairRole pairRoleOf(const btCollisionObject& object);
+
+class LayeredBroadphase final : public btBroadphaseInterface {
+ public:
+  LayeredBroadphase();
+  ~LayeredBroadphase() override;
+  LayeredBroadphase(const LayeredBroadphase&) = delete;
+  LayeredBroadphase& operator=(const LayeredBroadphase&) = delete;
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+               const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
+  const btOverlappingPairCache* getOverlappingPairCache() const override { return &pairs_; }
+  void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+  void printStats() override {}
+
+  // Room around a moving object's shape in its tree, metres [0.02..0.5]:
+  // larger boxes are re-inserted less often but overlap more.
+  static constexpr float kSlack = 0.15f;
+  // How far a moving box reaches ahead, as a share of its size [0..1].
+  static constexpr float kPrediction = 0.25f;
+
+ private:
+  struct Proxy;
+  static constexpr int kLayers = 33;  // 32 layers and one for out-of-range ones
+  btDbvt& treeOf(int layer, bool seeker) { return trees_[static_cast<std::size_t>(layer * 2 + (seeker ? 1 : 0))]; }
+  // Adds the pairs of a proxy whose box was just inserted.
+  void findPairs(Proxy& proxy);
+
+  std::array<btDbvt, kLayers * 2> trees_;
+  btHashedOverlappingPairCache pairs_;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
+  int nextId_ = 0;
+};
+
+}  // namespace gs::physics_detail
