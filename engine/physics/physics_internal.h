@@ -238,7 +238,9 @@ struct PhysicsWorld::Impl {
   void ensureFresh();
 
   // The step's phases.
-  void followTransforms(float stepSeconds);
+  // Without refreshActiveBoxes, the broadphase boxes of active objects are
+  // left to Bullet's step, which refreshes them before it looks for pairs.
+  void followTransforms(float stepSeconds, bool refreshActiveBoxes);
   void writeBack();
   void reportTriggers();
   void reportCollisions();

@@ -608,7 +608,7 @@ void PhysicsWorld::Impl::ensureFresh() {
 }
 
 // Step phase 1: everything that follows its transform takes its pose.
-void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
+void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveBoxes) {
   for (auto& [c, csp] : colliders) {
     ColliderState& cs = *csp;
     bool retagged = cs.pairedTag != c->gameObject().tag();
@@ -634,7 +634,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
     }
     cs.object->setWorldTransform(objectPose(cs));
     cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
-    world.updateSingleAabb(cs.object.get());
+    if (refreshActiveBoxes || !cs.object->isActive()) world.updateSingleAabb(cs.object.get());
     cs.lastPosition = p;
     cs.lastRotation = r;
   }
@@ -674,7 +674,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
       bs.rb->setWorldTransform(after);
       bs.rb->setInterpolationWorldTransform(after);
       bs.rb->setLinearVelocity(toBt(v));
-      if (moved) world.updateSingleAabb(bs.rb.get());
+      if (moved && refreshActiveBoxes) world.updateSingleAabb(bs.rb.get());
     } else if (moved) {
       // Code placed a dynamic body: it jumps there, keeping its velocity.
       bs.rb->setWorldTransform(bodyPose(bs));
@@ -720,18 +720,31 @@ namespace {
 template <class Exists>
 void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other, const Exists& exists) {
   if (to.destroyed() || !to.activeInHierarchy()) return;
-  bool any = false;
-  for (const auto& c : to.components()) any = any || (c->hooks() & hookBit);
-  if (!any) return;
+  auto call = [&](Component& c) {
+    if (hookBit == hook::kTriggerEnter) c.triggerEnter(other);
+    else if (hookBit == hook::kTriggerStay) c.triggerStay(other);
+    else c.triggerLeave(other);
+  };
+  Component* only = nullptr;
+  int count = 0;
+  for (const auto& c : to.components())
+    if (c->hooks() & hookBit) {
+      only = c.get();
+      ++count;
+    }
+  if (count == 0) return;
+  // One listener (the usual case) needs no guard against earlier handlers.
+  if (count == 1) {
+    if (only->isActiveAndEnabled() && exists(&other)) call(*only);
+    return;
+  }
   std::vector<Ref<Component>> targets;
   for (const auto& c : to.components())
     if (c->hooks() & hookBit) targets.emplace_back(c.get());
   for (const auto& ref : targets) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled() || to.destroyed() || !exists(&other)) continue;
-    if (hookBit == hook::kTriggerEnter) c->triggerEnter(other);
-    else if (hookBit == hook::kTriggerStay) c->triggerStay(other);
-    else c->triggerLeave(other);
+    call(*c);
   }
 }
 
@@ -978,8 +991,8 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 void PhysicsWorld::physicsStep(float stepSeconds) {
   if (stepSeconds <= 0) return;
-  // Follow transforms.
-  impl_->followTransforms(stepSeconds);
+  // Follow transforms (Bullet's step refreshes the boxes of active objects).
+  impl_->followTransforms(stepSeconds, false);
   // Simulate.
   impl_->world.stepSimulation(stepSeconds, 0);
   // Hand dynamic poses back.
@@ -991,7 +1004,7 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
 
 void PhysicsWorld::syncTransforms() {
   float step = world_.time().fixedDeltaTime;
-  impl_->followTransforms(step > 0 ? step : 0.02f);
+  impl_->followTransforms(step > 0 ? step : 0.02f, true);
   for (auto& [c, cs] : impl_->colliders)
     if (cs->object) impl_->world.updateSingleAabb(cs->object.get());
 }
