@@ -180,7 +180,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const CharacterJoint*, std::unique_ptr<physics_detail::JointState>> joints;
   std::vector<physics_detail::BodyState*> dirtyBodies;
   std::vector<physics_detail::BodyState*> writeOrder;  // dynamic-capable bodies, parents first
-  bool writeOrderDirty = true;
+  bool writeOrderDirty = true;                         // then writeOrder may name removed bodies
   bool jointsDirty = false;
 
   // A pair of colliders, the lower identity first; ordered by the two

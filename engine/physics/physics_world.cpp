@@ -83,7 +83,8 @@ PairTraits traitsNow(const BodyState& bs, const ProjectSettings& settings) {
 PairRole pairRoleOf(const btCollisionObject& object) {
   const PairTraits& t = traitsOf(&object);
   PairRole role;
-  if (t.layerBit) role.layer = std::countr_zero(t.layerBit);
+  // What touches nothing waits in the out-of-range layer's tree, for queries.
+  if (t.layerBit && !t.degenerate) role.layer = std::countr_zero(t.layerBit);
   role.collidesWith = t.collidesWith;
   role.seeker = t.trigger || t.dynamic;
   role.pairsWithNothing = t.degenerate;
@@ -597,14 +598,6 @@ void PhysicsWorld::Impl::ensureFresh() {
     for (auto& [j, js] : joints)
       if (js->dirty) rebuildJoint(*js);
   }
-  if (writeOrderDirty) {
-    writeOrderDirty = false;
-    writeOrder.clear();
-    for (auto& [b, bs] : bodies) writeOrder.push_back(bs.get());
-    std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyState* x, const BodyState* y) {
-      return x->depth != y->depth ? x->depth < y->depth : x->body->id() < y->body->id();
-    });
-  }
 }
 
 // Step phase 1: everything that follows its transform takes its pose.
@@ -689,6 +682,16 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
 
 // Step phase 3: dynamic bodies hand their poses to their transforms.
 void PhysicsWorld::Impl::writeBack() {
+  // Sorted here, once per step at most: a zombie coming into the world adds
+  // a dozen bodies one by one.
+  if (writeOrderDirty) {
+    writeOrderDirty = false;
+    writeOrder.clear();
+    for (auto& [b, bs] : bodies) writeOrder.push_back(bs.get());
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyState* x, const BodyState* y) {
+      return x->depth != y->depth ? x->depth < y->depth : x->body->id() < y->body->id();
+    });
+  }
   for (BodyState* bs : writeOrder) {
     if (!bs->inWorld || bs->kinematic()) continue;
     const btTransform& w = bs->rb->getWorldTransform();
