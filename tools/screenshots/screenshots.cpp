@@ -4,6 +4,7 @@
 //
 //   gs_screenshots --scene Arena --seed 7 --shot flash:60:docs/arena-night.png
 //                  --shot kill:6:docs/arena-kill.png
+//   gs_screenshots --weapon SniperRifle --shot frame:120:/tmp/sniper.png
 //
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
 // is the game's own (app/main.cpp): the same window, input routing, touch
@@ -25,6 +26,7 @@
 #include "engine/render/sdl_platform.h"
 #include "engine/ui/sdl_interface_input.h"
 #include "engine/ui/ui_system.h"
+#include "game/weapons/changing_gun.h"
 #include "tools/screenshots/shot_moments.h"
 
 namespace gs {
@@ -32,13 +34,17 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
-    "                      [--size WxH] [--data-dir DIR] --shot WHEN:N:FILE ...\n"
+    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off]\n"
+    "                      --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
     "          kill:N    N frames after the first zombie dies\n"
     "  --frame-time S    game seconds per frame (default 1/60)\n"
     "  --max-frames N    give up after N frames (default 4000)\n"
-    "  --size WxH        window size in pixels (default 1280x720; a phone: 2340x1080)\n";
+    "  --size WxH        window size in pixels (default 1280x720; a phone: 2340x1080)\n"
+    "  --weapon BUTTON   take up this weapon at the start, by its button name: Gun, Shootgun,\n"
+    "                    TommyGun, FNScar, Grenade, GrenadeGun, SniperRifle, Knife\n"
+    "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n";
 
 struct Options {
   std::string scene = "Arena";
@@ -47,6 +53,8 @@ struct Options {
   long maxFrames = 4000;
   int width = 1280, height = 720;
   std::string dataDir = "/tmp/gs_screenshots";
+  std::string weapon;  // a button name; empty keeps the starting weapon
+  bool bot = true;
   std::vector<ShotMoment> shots;
 };
 
@@ -61,6 +69,11 @@ std::string parse(int argc, char** argv, Options& o) {
       else if (a == "--frame-time") o.frameTime = std::stof(v);
       else if (a == "--max-frames") o.maxFrames = std::stol(v);
       else if (a == "--data-dir") o.dataDir = v;
+      else if (a == "--weapon") o.weapon = v;
+      else if (a == "--bot") {
+        if (v != "on" && v != "off") return "--bot takes on or off, not '" + v + "'";
+        o.bot = v == "on";
+      }
       else if (a == "--size") {
         std::size_t x = v.find('x');
         if (x == std::string::npos) return "--size needs WxH, not '" + v + "'";
@@ -127,12 +140,14 @@ int run(const Options& o) {
     log("gs_screenshots cannot start: " + e);
     return 1;
   }
-  const ComponentType* bot = ComponentType::find("AutoplayBot");
-  if (!bot) {
-    log("gs_screenshots: this build has no autoplay bot");
-    return 1;
+  if (o.bot) {
+    const ComponentType* bot = ComponentType::find("AutoplayBot");
+    if (!bot) {
+      log("gs_screenshots: this build has no autoplay bot");
+      return 1;
+    }
+    world.create("Autoplay Bot").addComponent(*bot);
   }
-  world.create("Autoplay Bot").addComponent(*bot);
 
   std::vector<bool> taken(o.shots.size(), false);
   std::size_t left = o.shots.size();
@@ -140,6 +155,20 @@ int run(const Options& o) {
   for (long frame = 1; frame <= o.maxFrames && left > 0; ++frame) {
     if (!platform->pumpEvents()) break;
     world.step(o.frameTime);
+    // Asked once the player has started (its weapon entries are bound then),
+    // as a tap on that weapon's button would.
+    if (frame == 1 && !o.weapon.empty()) {
+      ChangingGun* arms = world.findObjectOfType<ChangingGun>();
+      if (!arms) {
+        log("gs_screenshots: the scene has no player weapons to choose " + o.weapon + " from");
+        return 1;
+      }
+      arms->GetAnimatorByButtonName(o.weapon);
+      if (!arms->changeAnimation && arms->CurrentAnimator.buttonName != o.weapon) {
+        log("gs_screenshots: the player carries no weapon with the button name " + o.weapon);
+        return 1;
+      }
+    }
     platform->present();
     watch.afterFrame(world, frame);
     for (std::size_t i = 0; i < o.shots.size(); ++i) {

@@ -2,11 +2,14 @@
 """Writes the player's weapon hands: content/templates/hands_<weapon>.json
 and their animation controllers content/weapons/controllers/hands_<weapon>.json,
 all from the one table of per-weapon numbers below (WEAPONS). Every hands
-object has the same shape — the arms, the weapon model with its muzzle,
-the magazine, a shot and a reload sound — and the same behaviour table;
-what makes each weapon its own is in its row: the shot cycle, the firing
-point in it, damage, spread, reach, ammunition, the reload, the muzzle
-flash and the sounds.
+object has the same shape — the view model (the weapon, both hands and
+forearms, the magazine), its muzzle, a shot and a reload sound — and the
+same behaviour table; what makes each weapon its own is in its row: the
+shot cycle, the firing point in it, damage, spread, reach, ammunition, the
+reload, the muzzle flash, the sounds and the model with where it is held.
+
+The models and hands are drawn in view_models.py and arms.py (from the
+parts of shapes.py), their motions in hands_clips.py.
 
 Run this after changing the table and commit the result with it. Nothing in
 the build runs it.
@@ -18,56 +21,23 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hands_clips as clips  # noqa: E402
+import view_models  # noqa: E402
+from shapes import add, renderer, rotate, scale  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
 CONTROLLERS = os.path.join(ROOT, "content", "weapons", "controllers")
 
 LAYER = "Weapon"  # render layer 8, drawn by the weapon camera only
-MATERIAL = {"shader": "Standard", "_Color": [1, 1, 1], "_Glossiness": 0.35}
-SLEEVE = [0.16, 0.18, 0.14]
-SKIN = [0.86, 0.68, 0.55]
-STEEL = [0.22, 0.22, 0.24]
-BLACK = [0.1, 0.1, 0.11]
-WOOD = [0.42, 0.26, 0.14]
-
-
-# ---------------------------------------------------------------- mesh parts
-
-def box(position, color, size, rotation=None):
-    p = {"shape": "box", "position": position, "color": color, "size": size}
-    if rotation:
-        p["rotation"] = rotation
-    return p
-
-
-def cylinder(position, color, radius, height, rotation=None):
-    p = {"shape": "cylinder", "position": position, "color": color, "radius": radius, "height": height}
-    if rotation:
-        p["rotation"] = rotation
-    return p
-
-
-def sphere(position, color, radius):
-    return {"shape": "sphere", "position": position, "color": color, "radius": radius}
-
-
-def capsule(position, color, radius, height, rotation):
-    return {"shape": "capsule", "position": position, "color": color, "radius": radius, "height": height,
-            "rotation": rotation}
-
-
-def renderer(parts):
-    return {"type": "MeshRenderer", "mesh": {"parts": parts}, "material": dict(MATERIAL), "castShadows": False}
-
-
-ALONG = [90, 0, 0]  # a cylinder or capsule lying along the barrel (+z)
 
 
 # ---------------------------------------------------------------- the table
 #
 # Per weapon (units: seconds, metres, degrees; fractions are of one cycle):
 #   name, file, note      the hands object's name (ChangingGun's animationName), its file, what it is
-#   position              the hands object under the camera
+#   position              the hands object under the camera (the shot rays start there)
 #   ammo                  WeaponAmmo: Magazine (spare), maximalBullet (one reload adds),
 #                         maximalBulletGun (capacity), bulletCount (loaded), OneBullet, Unlimited
 #   cycle                 shot clip: length (s, the time between shots), recoil (m), kick (deg), loop
@@ -78,14 +48,22 @@ ALONG = [90, 0, 0]  # a cylinder or capsule lying along the barrel (+z)
 #                         the fan's circle), timeFlash (s of muzzle light)
 #   reloadSound           PlayerPlaySound: percentAnimation [0..1], timeWait (s)
 #   chargingLimit         the reload stops at a full gun (one shell per reload)
-#   muzzle                muzzle point (m along the weapon), flash startSize (m), burst count,
-#                         light intensity
-#   model, magazine       the weapon's parts and the magazine's size
+#   muzzle                flash startSize (m), burst count, light intensity [0..8] (the
+#                         flash's light sits above and behind the muzzle so it lights the
+#                         weapon and the hands as well as what is ahead)
+#   rig, grip             the view model (view_models.py) and where its grip rests from the
+#                         eye (m): right of and below it, the barrel running to the crosshair
+#                         (the knife's stays where its blade's reach was measured); yaw (deg,
+#                         optional) turns the muzzle a little inwards to show the weapon's side
 #   shot, reloadClip      sound clips with shot volume and pitch
 #   shell                 the casing template thrown out at secondAt (hands_shell_*)
 # and by kind (the default is a gun firing the shot ray):
-#   thrower               the hand grenade: the grenade template thrown at secondAt
-#   launcher              the grenade launcher: the round launched at secondAt; no shot ray
+#   thrower               the hand grenade: the grenade template thrown at secondAt from
+#                         throwPoint (on the release bone, which tips back by the cycle's
+#                         kick through the throw: hands_clips.throw)
+#   launcher              the grenade launcher: the round launched at secondAt from "from" (on
+#                         the release bone, which kicks with the shot: hands_clips.launch_arc);
+#                         no shot ray
 #   knife                 the knife: the blade's reach and live part of the stab, no ammunition
 #   scope                 the sniper scope overlay shown while aiming: zoom range (degrees)
 
@@ -100,12 +78,8 @@ PISTOL = {
     "gun": {"gunDamage": 34, "rangeshot": 60, "radius": 0.01, "timeFlash": 0.06},
     "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.16},
     "chargingLimit": False,
-    "muzzle": {"at": [0, 0.02, 0.2], "size": 0.12, "count": 6, "light": 2.5},
-    "model": [box([0, 0.02, 0.08], STEEL, [0.035, 0.035, 0.2]),
-              cylinder([0, 0.025, 0.19], BLACK, 0.008, 0.03, ALONG),
-              box([0, -0.04, 0.0], BLACK, [0.03, 0.1, 0.045], [-12, 0, 0]),
-              box([0, -0.005, 0.05], BLACK, [0.008, 0.025, 0.03])],
-    "magazine": [0.025, 0.09, 0.04],
+    "muzzle": {"size": 0.12, "count": 6, "light": 4.5},
+    "rig": view_models.pistol(), "grip": [0.125, -0.11, 0.38],
     "shot": {"clip": "weapons/pistol_shot_1", "volume": 0.9, "pitch": 1.0},
     "reloadClip": "reloads/pistol_reload",
     "shell": "hands_shell_pistol",
@@ -124,13 +98,8 @@ SHOTGUN = {
     "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.055},
     "chargingLimit": True,
     "shellEjector": "ParticleSystemShootGun",
-    "muzzle": {"at": [0, 0.02, 0.62], "size": 0.3, "count": 14, "light": 5.0},
-    "model": [cylinder([0, 0.03, 0.3], BLACK, 0.016, 0.62, ALONG),
-              cylinder([0, 0.0, 0.28], BLACK, 0.013, 0.5, ALONG),
-              box([0, -0.005, 0.22], WOOD, [0.05, 0.045, 0.16]),
-              box([0, 0.01, -0.02], STEEL, [0.05, 0.06, 0.18]),
-              box([0, -0.03, -0.22], WOOD, [0.045, 0.08, 0.26], [8, 0, 0])],
-    "magazine": [0.02, 0.02, 0.06],
+    "muzzle": {"size": 0.3, "count": 14, "light": 7.0},
+    "rig": view_models.shotgun(), "grip": [0.165, -0.135, 0.4], "yaw": -4,
     "shot": {"clip": "weapons/shotgun_shot_1", "volume": 1.0, "pitch": 0.85},
     "reloadClip": "reloads/shotgun_reload",
     "shell": "hands_shell_shotgun",
@@ -148,13 +117,8 @@ SMG = {
     "gun": {"gunDamage": 20, "rangeshot": 45, "radius": 0.035, "timeFlash": 0.06},
     "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.22},
     "chargingLimit": False,
-    "muzzle": {"at": [0, 0.02, 0.42], "size": 0.16, "count": 8, "light": 3.0},
-    "model": [box([0, 0.02, 0.12], STEEL, [0.05, 0.06, 0.3]),
-              cylinder([0, 0.03, 0.36], BLACK, 0.012, 0.14, ALONG),
-              box([0, -0.01, -0.14], WOOD, [0.04, 0.07, 0.22]),
-              box([0, -0.05, 0.02], WOOD, [0.035, 0.09, 0.04], [-15, 0, 0]),
-              box([0, -0.03, 0.24], WOOD, [0.04, 0.06, 0.05])],
-    "magazine": [0.03, 0.16, 0.05],
+    "muzzle": {"size": 0.16, "count": 8, "light": 4.0},
+    "rig": view_models.tommy_gun(), "grip": [0.165, -0.135, 0.4], "yaw": -4,
     "shot": {"clip": "weapons/rifle_shot_1", "volume": 0.75, "pitch": 1.25},
     "reloadClip": "reloads/rifle_reload",
     "shell": "hands_shell_pistol",
@@ -172,13 +136,8 @@ RIFLE = {
     "gun": {"gunDamage": 30, "rangeshot": 80, "radius": 0.015, "timeFlash": 0.06},
     "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.26},
     "chargingLimit": False,
-    "muzzle": {"at": [0, 0.02, 0.55], "size": 0.18, "count": 8, "light": 3.5},
-    "model": [box([0, 0.03, 0.12], STEEL, [0.055, 0.07, 0.36]),
-              box([0, 0.075, 0.1], BLACK, [0.02, 0.025, 0.2]),
-              cylinder([0, 0.03, 0.42], BLACK, 0.011, 0.24, ALONG),
-              box([0, -0.005, -0.17], BLACK, [0.045, 0.08, 0.2]),
-              box([0, -0.05, 0.0], BLACK, [0.035, 0.09, 0.04], [-15, 0, 0])],
-    "magazine": [0.035, 0.14, 0.07],
+    "muzzle": {"size": 0.18, "count": 8, "light": 5.0},
+    "rig": view_models.fn_scar(), "grip": [0.165, -0.135, 0.4], "yaw": -4,
     "shot": {"clip": "weapons/rifle_shot_2", "volume": 0.95, "pitch": 0.95},
     "reloadClip": "reloads/rifle_reload",
     "shell": "hands_shell_rifle",
@@ -199,9 +158,7 @@ HAND_GRENADE = {
     "inHand": {"percentHide": 0.5, "percentShow": 0.95},
     "chargingLimit": False,
     "throwPoint": {"position": [-0.1, 0.15, 0.6], "rotation": [-12, 0, 0]},
-    "model": [sphere([0, 0, 0.05], [0.2, 0.26, 0.16], 0.035),
-              cylinder([0, 0.04, 0.05], STEEL, 0.012, 0.025)],
-    "magazine": [0.001, 0.001, 0.001],
+    "rig": view_models.hand_grenade(), "grip": [0.14, -0.12, 0.38],
     "shot": {"clip": "weapons/grenade_throw", "volume": 0.9, "pitch": 1.0},
     "reloadClip": "weapons/grenade_pin",
 }
@@ -219,14 +176,8 @@ SNIPER = {
     "gun": {"gunDamage": 100, "rangeshot": 150, "radius": 0.002, "timeFlash": 0.08},
     "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.3},
     "chargingLimit": False,
-    "muzzle": {"at": [0, 0.03, 0.8], "size": 0.34, "count": 12, "light": 6.0},
-    "model": [box([0, 0.02, 0.1], STEEL, [0.05, 0.06, 0.34]),
-              cylinder([0, 0.03, 0.52], BLACK, 0.012, 0.56, ALONG),
-              cylinder([0, 0.105, 0.1], BLACK, 0.024, 0.3, ALONG),
-              cylinder([0.04, 0.05, 0.0], STEEL, 0.008, 0.05, [0, 0, 90]),
-              box([0, -0.02, -0.22], WOOD, [0.05, 0.09, 0.3], [6, 0, 0]),
-              box([0, -0.05, 0.02], WOOD, [0.035, 0.08, 0.04], [-15, 0, 0])],
-    "magazine": [0.03, 0.05, 0.07],
+    "muzzle": {"size": 0.34, "count": 12, "light": 8.0},
+    "rig": view_models.sniper_rifle(), "grip": [0.165, -0.14, 0.39], "yaw": -4,
     "shot": {"clip": "weapons/sniper_shot", "volume": 1.0, "pitch": 1.0},
     "reloadClip": "reloads/sniper_reload",
     "shell": "hands_shell_rifle",
@@ -247,14 +198,9 @@ GRENADE_LAUNCHER = {
     "gun": {"gunDamage": 0, "rangeshot": 0, "radius": 0.01, "timeFlash": 0.1},
     "reloadSound": {"percentAnimation": 0.75, "timeWait": 0.2},
     "chargingLimit": False,
-    "launcher": {"Grenade": "hands_grenade_launched", "deltaForce": 5.5},
-    "muzzle": {"at": [0, 0.02, 0.46], "size": 0.4, "count": 16, "light": 4.0},
-    "model": [cylinder([0, 0.03, 0.22], [0.2, 0.24, 0.16], 0.035, 0.46, ALONG),
-              box([0, 0.0, -0.02], STEEL, [0.06, 0.07, 0.14]),
-              box([0, 0.075, 0.0], BLACK, [0.015, 0.03, 0.06]),
-              box([0, -0.02, -0.2], [0.2, 0.24, 0.16], [0.05, 0.08, 0.24], [8, 0, 0]),
-              box([0, -0.06, 0.04], BLACK, [0.035, 0.08, 0.04], [-15, 0, 0])],
-    "magazine": [0.05, 0.05, 0.08],
+    "launcher": {"Grenade": "hands_grenade_launched", "deltaForce": 5.5, "from": [0, 0.02, 0.46]},
+    "muzzle": {"size": 0.4, "count": 16, "light": 6.0},
+    "rig": view_models.grenade_launcher(), "grip": [0.165, -0.13, 0.44], "yaw": -4,
     "shot": {"clip": "weapons/launcher_shot", "volume": 1.0, "pitch": 1.0},
     "reloadClip": "reloads/launcher_reload",
 }
@@ -270,10 +216,7 @@ KNIFE = {
     "draw": 0.4, "reload": 0.5, "putAway": 0.3,
     "chargingLimit": False,
     "knife": {"percent": 0.5, "reach": 0.62, "blade": [0.03, 0.06, 0.26]},
-    "model": [box([0, 0.0, 0.12], [0.7, 0.72, 0.75], [0.006, 0.03, 0.22]),
-              box([0, -0.005, -0.02], BLACK, [0.025, 0.035, 0.11]),
-              box([0, 0.0, 0.035], STEEL, [0.05, 0.012, 0.012])],
-    "magazine": [0.001, 0.001, 0.001],
+    "rig": view_models.knife(), "grip": [0.2, -0.16, 0.34],
     "shot": {"clip": "weapons/knife_swing_1", "volume": 0.9, "pitch": 1.0},
     "reloadClip": "weapons/knife_swing_2",
 }
@@ -312,22 +255,40 @@ def fire_entries(w, audio="shotPlayer"):
 SHELL_OUT = [-40, 75, 0]  # the ejection port throws the case up and to the right
 
 
+def node(oid, name, position, components=(), children=(), rotation=None):
+    o = {"id": oid, "name": name, "layer": LAYER} if oid else {"name": name, "layer": LAYER}
+    o["position"] = [round(c, 4) + 0.0 for c in position]
+    if rotation:
+        o["rotation"] = rotation
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
 def muzzle_children(w):
-    m = w["muzzle"]
+    """The muzzle (flash particles), the flash's light, the ejection port and
+    where a thrown-out case heads for."""
+    rig, m = w["rig"], w["muzzle"]
     flash = {"type": "ParticleSystem", "id": "muzzle", "duration": 0.1, "looping": False, "playOnAwake": False,
              "startLifetime": 0.06, "startLifetimeRandom": 0.3, "startSpeed": 2, "startSpeedRandom": 0.5,
              "startSize": m["size"], "startSizeRandom": 0.3, "startColor": [1, 0.78, 0.35, 1],
              "gravityModifier": 0, "maxParticles": 24, "bursts": [{"time": 0, "count": m["count"]}],
              "simulationSpace": 0, "shape": 0, "shapeAngle": 18, "shapeRadius": 0.01,
              "colorOverLifetime": [[1, 0.9, 0.6, 1], [1, 0.4, 0.1, 0]], "sizeOverLifetime": 0.4}
-    light = {"type": "Light", "id": "muzzleLight", "enabled": False, "lightType": 2, "color": [1, 0.8, 0.45],
-             "intensity": m["light"], "range": 6}
-    ejector = {"id": "ejector", "name": "Ejector", "layer": LAYER, "position": [0.02, 0.04, 0.05]}
-    if "shell" in w:
-        ejector["rotation"] = SHELL_OUT
-    return [{"id": "muzzlePoint", "name": "Muzzle", "layer": LAYER, "position": m["at"], "components": [flash, light]},
+    light = {"type": "Light", "id": "muzzleLight", "enabled": False, "lightType": 2, "color": [1, 0.78, 0.42],
+             "intensity": m["light"], "range": FLASH_RANGE}
+    # Halfway back along the weapon and above it: near enough to the hands
+    # and the top of the weapon to light them, high enough to light ahead.
+    lamp = [0.03, rig["muzzle"][1] + 0.09, rig["muzzle"][2] * 0.45]
+    ejector = node("ejector", "Ejector", rig["ejector"], rotation=SHELL_OUT if "shell" in w else None)
+    return [node("muzzlePoint", "Muzzle", rig["muzzle"], [flash]),
+            node(None, "Muzzle Light", lamp, [light]),
             ejector,
-            {"id": "ejectTo", "name": "Eject To", "layer": LAYER, "position": [0.3, 0.25, 0.0]}]
+            node("ejectTo", "Eject To", add(rig["ejector"], [0.28, 0.21, -0.05]))]
+
+
+FLASH_RANGE = 7  # metres the muzzle flash's light reaches
 
 
 def aim_component(w):
@@ -361,7 +322,7 @@ def gun_components(w):
 
 def launcher_components(w):
     launch = {"type": "ParticleSystemGrenade", "id": "muzzleControl", "EnableParticleSystem": True,
-              "PartSystem": "muzzle", "Grenade": w["launcher"]["Grenade"], "newPositionEndGun": "muzzlePoint",
+              "PartSystem": "muzzle", "Grenade": w["launcher"]["Grenade"], "newPositionEndGun": "launchPoint",
               "deltaForce": w["launcher"]["deltaForce"]}
     return [launch, aim_component(w), reload_component(w), dict(IDLE_VARIATION)]
 
@@ -376,18 +337,6 @@ def thrower_components(w):
     return [dict(IDLE_VARIATION), launch, in_hand]
 
 
-def arms():
-    right = {"name": "RightArm", "layer": LAYER, "position": [0.02, -0.08, -0.3],
-             "components": [renderer([capsule([0, 0, 0.16], SLEEVE, 0.045, 0.36, ALONG),
-                                      sphere([0, 0, 0.36], SKIN, 0.05)])]}
-    lower = {"name": "LeftLowerArm", "layer": LAYER, "position": [0, 0, 0.24],
-             "components": [renderer([capsule([0, 0, 0.1], SLEEVE, 0.04, 0.22, ALONG),
-                                      sphere([0, 0, 0.22], SKIN, 0.05)])]}
-    upper = {"name": "LeftUpperArm", "layer": LAYER, "position": [-0.2, -0.12, -0.25], "rotation": [0, 25, 0],
-             "components": [renderer([capsule([0, 0, 0.12], SLEEVE, 0.045, 0.28, ALONG)])], "children": [lower]}
-    return [right, upper]
-
-
 def blade(w):
     """The knife's blade: a trigger that moves with the stab; it hurts while
     the stab is in its live part (KnockWithKnife)."""
@@ -399,15 +348,43 @@ def blade(w):
                             "percent": k["percent"]}]}
 
 
-def weapon_model(w):
+def left_arm(rig):
+    left = rig["left"]
+    return node(None, "LeftArm", left["at"], [renderer(left["parts"])])
+
+
+def view_model(w):
+    """The moving view model under "Hands": the weapon (with the right hand,
+    the left arm, the magazine and its moving parts where they hang), and
+    for the grenade and the knife the left arm on its own."""
+    rig = w["rig"]
+    hung = {"Weapon": [node(None, "RightArm", [0, 0, 0], [renderer(rig["right"])])]}
+    for bone, b in rig["bones"].items():
+        hung.setdefault(b["parent"], []).append(bone)
+    hung.setdefault(rig["left"]["parent"], []).append(left_arm(rig))
+    if rig["magazine"]:
+        mag = rig["magazine"]
+        hung.setdefault(mag["parent"], []).append(node(None, "Magazine", mag["at"], [renderer(mag["parts"])]))
+
+    def children_of(name):
+        out = []
+        for c in hung.get(name, []):
+            if isinstance(c, str):
+                b = rig["bones"][c]
+                out.append(node(None, c, b["at"], [renderer(b["parts"])], children_of(c)))
+            else:
+                out.append(c)
+        return out
+
     if "thrower" in w:
-        held = {"id": "grenadeInHand", "name": "Grenade In Hand", "layer": LAYER, "components": [renderer(w["model"])]}
-        throw = {"id": "throwPoint", "name": "Throw Point", "layer": LAYER, **w["throwPoint"]}
-        return {"name": "Weapon", "layer": LAYER, "position": [0, 0.06, 0.04], "components": [],
-                "children": [held, throw]}
-    children = [blade(w)] if "knife" in w else muzzle_children(w)
-    return {"name": "Weapon", "layer": LAYER, "position": [0, 0.06, 0.04], "components": [renderer(w["model"])],
-            "children": children}
+        grenade = {"id": "grenadeInHand", "name": "Grenade In Hand", "layer": LAYER,
+                   "components": [renderer(rig["held"])]}
+        weapon = node(None, "Weapon", held(w), [], [grenade] + children_of("Weapon"))
+    else:
+        extra = [blade(w)] if "knife" in w else muzzle_children(w)
+        weapon = node(None, "Weapon", held(w), [renderer(rig["weapon"])], children_of("Weapon") + extra,
+                      rotation=[0, w["yaw"], 0] if w.get("yaw") else None)
+    return [weapon] + children_of("Hands")
 
 
 def sound_objects(w):
@@ -505,10 +482,14 @@ def hands_template(w):
         {"type": "PlayerBehaviorControl", "id": "control", "Triggers": behaviour_table(w), "BlockedAnimation": blocked},
         gun,
     ] + kind
-    magazine = {"name": "Magazine", "layer": LAYER, "position": [0, -0.09, 0.06],
-                "components": [renderer([box([0, 0, 0], [0.12, 0.12, 0.13], w["magazine"])])]}
-    hands = {"name": "Hands", "layer": LAYER, "children": arms() + [weapon_model(w), magazine]}
-    children = [hands] + sound_objects(w) + ([scope_overlay(w)] if "scope" in w else [])
+    hands = {"name": "Hands", "layer": LAYER, "children": view_model(w)}
+    children = [hands]
+    if "thrower" in w:
+        throw = {"id": "throwPoint", "name": "Throw Point", "layer": LAYER, **w["throwPoint"]}
+        children.append(node(None, "Release", RELEASE_AT, children=[throw]))
+    if "launcher" in w:
+        children.append(node(None, "Release", RELEASE_AT, children=[node("launchPoint", "Launch Point", w["launcher"]["from"])]))
+    children += sound_objects(w) + ([scope_overlay(w)] if "scope" in w else [])
     return {"object": {"id": "hands", "name": w["name"], "layer": LAYER, "active": False, "position": w["position"],
                        "note": w["note"], "components": components, "children": children}}
 
@@ -519,37 +500,90 @@ TRIGGER_BLEND = {"Idle": 0.03, "Shot": 0.02, "AimingShot": 0.02, "Hide": 0.0}  #
 RETURNS_TO = {"Get": "Idle", "Shot": "Idle", "AimingShot": "Aiming", "Recharge": "Idle", "IdleOther": "Idle"}
 
 
-def stab_clip(w, reach_factor):
-    """The knife's stab: the blade goes out fast, is held a moment and comes
-    back; it is live only in the stab's first part (KnockWithKnife.percent)."""
-    rest = {"position": {"Hands": [0, 0, 0], "Weapon": [0, 0.06, 0.04]}, "rotation": {"Weapon": [0, 0, 0]}}
-    reach = w["knife"]["reach"] * reach_factor
-    out = {"position": {"Hands": [-0.06, 0.05, 0.04], "Weapon": [0, 0.08, 0.04 + reach]},
-           "rotation": {"Weapon": [6, 0, 0]}}
-    return {"generator": "poses", "params": {
-        "length": w["cycle"]["length"], "loop": False, "interpolation": "smooth",
-        "poses": [dict(at=0, **rest), dict(at=0.25, **out), dict(at=0.45, **out), dict(at=1, **rest)]}}
+RELEASE_AT = [0, 0.06, 0.04]  # the release bone of the grenade's and the launcher's rounds (m, hands object's frame)
+SIGHT_LINE = -0.012  # metres below the eye the top of the sights sits while aiming
+
+
+def held(w):
+    """The weapon bone's rest place in the hands object's frame."""
+    return [round(g - p, 4) + 0.0 for g, p in zip(w["grip"], w["position"])]
+
+
+def rig_of(w):
+    """The moving bones of the weapon's hands and their rest places."""
+    rig = w["rig"]
+    rest = {"Hands": [0, 0, 0], "Weapon": held(w), "RightArm": [0, 0, 0], "LeftArm": rig["left"]["at"]}
+    if rig["magazine"]:
+        rest["Magazine"] = rig["magazine"]["at"]
+    for bone, b in rig["bones"].items():
+        rest[bone] = b["at"]
+    if "thrower" in w or "launcher" in w:
+        rest["Release"] = RELEASE_AT
+    return clips.Rig(rest, {"Weapon": [0, w.get("yaw", 0), 0]})
+
+
+def aim_offset(w):
+    """Where aiming moves the hands: the sights onto the line of sight; the
+    grenade and the knife are only raised a little."""
+    if "sight" not in w["rig"]:
+        return [-0.05, 0.04, 0.0]
+    at = add(add(w["position"], held(w)), w["rig"]["sight"])
+    return [-at[0], SIGHT_LINE - at[1], 0.02]
+
+
+def shot_clips(w, rig):
+    c = w["cycle"]
+    if "knife" in w:
+        reach = w["knife"]["reach"]
+        return (clips.stab(rig, c["length"], reach, held(w)), clips.stab(rig, c["length"], reach * 0.8, held(w)))
+    if "thrower" in w:
+        return (clips.throw(rig, c["length"], clips.launch_arc("Release", RELEASE_AT, 0, c["kick"])),
+                clips.throw(rig, c["length"], clips.launch_arc("Release", RELEASE_AT, 0, c["kick"] / 2)))
+    extra = ()
+    if "Pump" in w["rig"]["bones"]:
+        extra = clips.pump_action(rig)
+    elif "Bolt" in w["rig"]["bones"]:
+        extra = clips.bolt_action(rig, w["rig"]["boltKnob"])
+    aimed = aim_offset(w)
+    arcs = (None, None)
+    if "launcher" in w:
+        arcs = (clips.launch_arc("Release", RELEASE_AT, c["recoil"], c["kick"]),
+                clips.launch_arc("Release", RELEASE_AT, c["recoil"] / 2, c["kick"] / 2))
+    return (clips.shot(rig, c["length"], c["recoil"], c["kick"], c["loop"], extra=extra, track=arcs[0]),
+            clips.shot(rig, c["length"], c["recoil"] / 2, c["kick"] / 2, c["loop"], base=aimed, extra=extra,
+                       track=arcs[1]))
+
+
+def reload_clip(w, rig):
+    r = w["rig"]
+    if "thrower" in w or "knife" in w:
+        return clips.dip(rig, w["reload"])
+    if "Pump" in r["bones"]:
+        return clips.shell_reload(rig, w["reload"], r["port"], r["bones"]["Pump"]["at"], r["left"]["at"],
+                                  r["magazine"]["at"])
+    if "Barrel" in r["bones"]:
+        return clips.break_reload(rig, w["reload"], r["bones"]["Barrel"]["at"], r["magazine"]["at"], r["left"]["at"])
+    return clips.magazine_reload(rig, w["reload"], r["magazine"], r["left"]["at"])
 
 
 def controller(w):
     c = w["cycle"]
-    clips = {
-        "get": {"generator": "hands_draw", "params": {"length": w["draw"]}},
-        "idle": {"generator": "hands_idle"},
-        "walk": {"generator": "hands_idle", "params": {"length": 0.8, "sway": 0.015}},
-        "run": {"generator": "hands_idle", "params": {"length": 0.5, "sway": 0.03}},
-        "shot": {"generator": "hands_fire", "params": {"length": c["length"], "recoil": c["recoil"], "kick": c["kick"]}},
-        "aimShot": {"generator": "hands_fire",
-                    "params": {"length": c["length"], "recoil": c["recoil"] / 2, "kick": c["kick"] / 2}},
-        "recharge": {"generator": "hands_reload", "params": {"length": w["reload"]}},
-        "aim": {"generator": "hands_aim"},
-        "aimWalk": {"generator": "hands_aim", "params": {"length": 0.8}},
-        "hide": {"generator": "hands_putaway", "params": {"length": w["putAway"]}},
-        "idleOther": {"generator": "hands_idle", "params": {"length": 2.0, "sway": 0.02}},
+    rig = rig_of(w)
+    shot, aim_shot = shot_clips(w, rig)
+    one_handed = "thrower" in w or "knife" in w
+    clips_by_name = {
+        "get": clips.draw(rig, w["draw"]),
+        "idle": clips.idle(rig),
+        "walk": clips.walk(rig),
+        "run": clips.run(rig, one_handed),
+        "shot": shot,
+        "aimShot": aim_shot,
+        "recharge": reload_clip(w, rig),
+        "aim": clips.aim(rig, aim_offset(w)),
+        "aimWalk": clips.aim_walk(rig, aim_offset(w)),
+        "hide": clips.put_away(rig, w["putAway"]),
+        "idleOther": clips.inspect(rig),
     }
-    if "knife" in w:
-        clips["shot"] = stab_clip(w, 1.0)
-        clips["aimShot"] = stab_clip(w, 0.8)
     clip_of = {"Get": "get", "Idle": "idle", "Walk": "walk", "Run": "run", "Shot": "shot", "AimingShot": "aimShot",
                "Recharge": "recharge", "Aiming": "aim", "AimingWalk": "aimWalk", "Hide": "hide",
                "IdleOther": "idleOther"}
@@ -566,7 +600,7 @@ def controller(w):
     triggers = ["Idle", "Walk", "Run", "Shot", "AimingShot", "Recharge", "Aiming", "AimingWalk", "Hide", "IdleOther"]
     any_state = [{"to": t, "conditions": [{"parameter": t, "mode": "if"}], "duration": TRIGGER_BLEND.get(t, 0.1),
                   "canTransitionToSelf": False} for t in triggers]
-    return {"parameters": [{"name": t, "type": "trigger"} for t in triggers], "clips": clips,
+    return {"parameters": [{"name": t, "type": "trigger"} for t in triggers], "clips": clips_by_name,
             "layers": [{"name": "BaseLayer", "defaultState": "Get", "states": states, "anyStateTransitions": any_state}]}
 
 
