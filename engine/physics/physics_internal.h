@@ -106,6 +106,7 @@ struct BodyState {
   Quat lastRotation;
   Vec3 lastScale;
   int depth = 0;             // in the hierarchy, for writing parents first
+  bool childrenElsewhere = true;  // some collider sits on another object (as of the last rebuild)
   PairTraits traits;         // taken when it went into Bullet's world
   int pairedLayer = 0;       // the layer then: a new layer means pairing afresh
   bool inWorld = false;

@@ -493,6 +493,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
   }
   bs.comLocal = volume > 0 ? weighted / volume : Vec3{};
 
+  bs.childrenElsewhere = std::any_of(bs.children.begin(), bs.children.end(), [&](const ColliderState* cs) {
+    return &cs->collider->gameObject() != &bs.body->gameObject();
+  });
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
   for (std::size_t i = 0; i < bs.children.size(); ++i) {
     ColliderState* cs = bs.children[i];
@@ -641,6 +644,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
       continue;
     }
     // Colliders on child objects that moved against the body reshape it.
+    if (!bs.childrenElsewhere) continue;
     Quat inv = t.rotation().inverse();
     for (ColliderState* cs : bs.children) {
       if (&cs->collider->gameObject() == &b->gameObject()) continue;
