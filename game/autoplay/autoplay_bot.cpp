@@ -1,6 +1,8 @@
 // The autoplay bot's decisions and its touches.
 #include "game/autoplay/autoplay_bot.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -55,6 +57,21 @@ void AutoplayBot::tap(const char* control) {
 void AutoplayBot::releaseTaps() {
   for (const char* c : heldTaps_) Input::current().releaseAction(c);
   heldTaps_.clear();
+  if (heldKey_ != SDL_SCANCODE_UNKNOWN) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(heldKey_);
+    Input::current().handleEvent(e);
+    heldKey_ = SDL_SCANCODE_UNKNOWN;
+  }
+}
+
+void AutoplayBot::pressWeaponKey(int slot) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + slot);
+  Input::current().handleEvent(e);
+  heldKey_ = e.key.keysym.scancode;
 }
 
 bool AutoplayBot::inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoint) const {
@@ -222,7 +239,14 @@ void AutoplayBot::frameUpdate() {
   const Vec3 forward = eyeT.forward();
   const float dt = Time::deltaTime();
   Input& in = Input::current();
-  if (dt <= 0) return;  // paused: leave the controls alone
+  if (dt <= 0) {
+    // Stopped: an end screen waits for a press. After a moment, tap fire
+    // once a second as a player would to play on.
+    ++stoppedFrames_;
+    if (stoppedFrames_ > kStoppedPatienceFrames && stoppedFrames_ % 60 == 0) tap("fire");
+    return;
+  }
+  stoppedFrames_ = 0;
 
   // Learn the pad's gain from what the last drag did.
   float yaw = body.eulerAngles().y;
@@ -238,7 +262,10 @@ void AutoplayBot::frameUpdate() {
       tap("reload");
       lastReloadFrame_ = frame_;
     } else if (ammo.spare == 0 && frame_ - lastChangeFrame_ > 120) {
-      tap("change");
+      // Nothing left: the next weapon on the bar, by its number key (the
+      // "change" button only swaps the two favourites, which may both be dry).
+      pressWeaponKey(nextWeaponSlot_);
+      nextWeaponSlot_ = (nextWeaponSlot_ + 1) % kFiringSlots;
       lastChangeFrame_ = frame_;
     }
   }
@@ -256,7 +283,12 @@ void AutoplayBot::frameUpdate() {
     autoplay::AimError e = autoplay::aimError(eye, forward, aimPoint);
     look(e.yaw, e.pitch);
     // Keep a distance from a zombie that comes too close.
-    if (dist < retreatDistance)
+    // With a margin, so a zombie at the edge of that distance does not make
+    // the bot stop and go every other frame (the hands would swap between
+    // their walk and idle poses and lose the shots asked for in between).
+    if (dist < retreatDistance) retreating_ = true;
+    else if (dist > retreatDistance + kRetreatMargin) retreating_ = false;
+    if (retreating_)
       backAway(body.position(), target_->transform().position(), body.forward());
     else
       in.releaseStick("Joystick");
@@ -271,6 +303,7 @@ void AutoplayBot::frameUpdate() {
     path_.clear();
     sidestepSeconds_ = 0;
   } else {
+    retreating_ = false;
     walkTowards(eye, body.position(), target_->transform().position(), forward, body.forward());
   }
 }

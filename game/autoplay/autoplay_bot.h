@@ -11,7 +11,9 @@
 //     when that does not help either it sidesteps;
 //   - a zombie in sight: turn to face it, fire when the sights are on it,
 //     back away when it comes too close, along the mesh, never into a wall;
-//   - an empty magazine: reload; nothing left to reload: change weapon.
+//   - an empty magazine: reload; nothing left to reload: the next weapon
+//     on the weapon bar, by its number key;
+//   - the game stopped for a while (an end screen): tap fire to play on.
 // Deterministic for a given seed and frame time.
 //
 // Depends on engine/input (the kit), engine/physics (line of sight),
@@ -84,6 +86,16 @@ class AutoplayBot final : public Component {
   bool targetVisible_ = false;
   std::vector<const char*> heldTaps_;
   int frame_ = 0;
+  bool retreating_ = false;
+  // Weapon bar slots the bot tries in turn when a weapon runs dry: keys 1 to
+  // 7 (the knife, 8, would need it to close in, which it never does).
+  static constexpr int kFiringSlots = 7;
+  int nextWeaponSlot_ = 0;
+  int heldKey_ = 0;  // scancode of the number key held this frame; 0: none
+  void pressWeaponKey(int slot);
+  static constexpr float kRetreatMargin = 1.0f;  // metres beyond retreatDistance before it stops backing away
+  int stoppedFrames_ = 0;  // frames in a row with the game stopped
+  static constexpr int kStoppedPatienceFrames = 180;  // 3 s at 60 Hz before pressing on
   int lastFireFrame_ = -1000;
   int lastReloadFrame_ = -1000;
   int lastChangeFrame_ = -1000;
