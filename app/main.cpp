@@ -4,20 +4,15 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/game_setup.h"
 #include "engine/core/application.h"
-#include "engine/core/description.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
 #include "engine/sound/audio_listener.h"
-#include "engine/ui/sdl_interface_input.h"
-#include "engine/ui/ui_system.h"
 #include "game/autoplay/finite_check.h"
 #include "game/progress/save_show.h"
 
@@ -51,10 +46,7 @@ int runGame(const CommandLine& options) {
   if (!options.headless) {
     std::string err;
     if (auto window = SdlPlatform::create(WindowOptions{}, &err)) {
-      window->setEventSink([](const SDL_Event& e) {
-        routeWindowEventToInterface(e);
-        Input::current().handleEvent(e);
-      });
+      routeWindowEvents(*window);
       // A minimised game is not heard: the listener pauses until it is back,
       // then returns to whatever pause the game itself had set.
       window->setMinimisedListener([pausedBefore = false](bool minimised) mutable {
@@ -73,21 +65,8 @@ int runGame(const CommandLine& options) {
   }
   if (!platform) platform = std::make_unique<HeadlessPlatform>();
   World world(std::move(settings));
-  // Particles collide with the physics world (fire attacks, bouncing sparks).
-  ParticleSystem::setCollisionQuery([](Vec3 from, Vec3 to, int mask, ParticleHit& out) {
-    Vec3 d = to - from;
-    float length = d.magnitude();
-    RaycastHit hit;
-    if (length <= 0 || !Physics::raycast(from, d / length, hit, length, mask, QueryTriggerInteraction::Ignore))
-      return false;
-    out = {hit.point, hit.normal, hit.gameObject()};
-    return true;
-  });
-  // Touches that begin on the interface are the interface's, not the touch pad's.
-  Input::current().setTouchFilter([&world](Vec2 p) {
-    UiSystem* ui = world.findSystem<UiSystem>();
-    return ui && ui->isOverInterface(p);
-  });
+  connectParticlesToPhysics();
+  keepInterfaceTouchesFromThePad(world);
   world.setTimeScale(1.0f);
   if (std::string err = world.loadSceneNow(scene); !err.empty()) {
     log("The game cannot start: " + err);
@@ -95,14 +74,10 @@ int runGame(const CommandLine& options) {
   }
   if (options.autoplay) {
     // The bot lives across scene changes and plays whatever scene is loaded.
-    const ComponentType* bot = ComponentType::find("AutoplayBot");
-    if (!bot) {
-      log("The game cannot start: this build has no autoplay bot.");
+    if (std::string err = addAutoplayBot(world); !err.empty()) {
+      log("The game cannot start: " + err + ".");
       return 1;
     }
-    SceneObject& o = world.create("Autoplay Bot");
-    o.keepAcrossScenes();
-    o.addComponent(*bot);
   }
   FiniteCheck* finiteCheck = nullptr;
   if (options.checkFinite) {

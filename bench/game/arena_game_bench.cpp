@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "display.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -40,8 +41,6 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
 #include "game/arena/arena_horde.h"
 #include "game/autoplay/autoplay_bot.h"
@@ -84,16 +83,7 @@ class ArenaRun {
     error_ = ProjectSettings::load(contentPath("settings/project.json"), settings);
     if (!error_.empty()) return;
     world_ = std::make_unique<World>(std::move(settings));
-    // Particles collide with the physics world, as in the game.
-    ParticleSystem::setCollisionQuery([](Vec3 from, Vec3 to, int mask, ParticleHit& out) {
-      Vec3 d = to - from;
-      float length = d.magnitude();
-      RaycastHit hit;
-      if (length <= 0 || !Physics::raycast(from, d / length, hit, length, mask, QueryTriggerInteraction::Ignore))
-        return false;
-      out = {hit.point, hit.normal, hit.gameObject()};
-      return true;
-    });
+    connectParticlesToPhysics();  // as in the game
     error_ = world_->loadSceneNow("Arena");
     if (!error_.empty()) return;
     player_ = world_->findObjectOfType<CharacterManager>();

@@ -7,25 +7,20 @@
 //   gs_screenshots --weapon SniperRifle --shot frame:120:/tmp/sniper.png
 //
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
-// is the game's own (app/main.cpp): the same window, input routing, touch
+// is the game's own (app/game_setup.h): the same input routing, touch
 // filter and bot; only the frame clock differs.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/core/application.h"
-#include "engine/core/description.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
-#include "engine/ui/sdl_interface_input.h"
-#include "engine/ui/ui_system.h"
 #include "game/weapons/changing_gun.h"
 #include "tools/screenshots/shot_moments.h"
 
@@ -117,36 +112,20 @@ int run(const Options& o) {
     log("gs_screenshots needs a display (run it under xvfb-run): " + err);
     return 1;
   }
-  platform->setEventSink([](const SDL_Event& e) {
-    routeWindowEventToInterface(e);
-    Input::current().handleEvent(e);
-  });
+  routeWindowEvents(*platform);
   World world(std::move(settings));
-  ParticleSystem::setCollisionQuery([](Vec3 from, Vec3 to, int mask, ParticleHit& out) {
-    Vec3 d = to - from;
-    float length = d.magnitude();
-    RaycastHit hit;
-    if (length <= 0 || !Physics::raycast(from, d / length, hit, length, mask, QueryTriggerInteraction::Ignore))
-      return false;
-    out = {hit.point, hit.normal, hit.gameObject()};
-    return true;
-  });
-  Input::current().setTouchFilter([&world](Vec2 p) {
-    UiSystem* ui = world.findSystem<UiSystem>();
-    return ui && ui->isOverInterface(p);
-  });
+  connectParticlesToPhysics();
+  keepInterfaceTouchesFromThePad(world);
   world.setTimeScale(1.0f);
   if (std::string e = world.loadSceneNow(o.scene); !e.empty()) {
     log("gs_screenshots cannot start: " + e);
     return 1;
   }
   if (o.bot) {
-    const ComponentType* bot = ComponentType::find("AutoplayBot");
-    if (!bot) {
-      log("gs_screenshots: this build has no autoplay bot");
+    if (std::string e = addAutoplayBot(world); !e.empty()) {
+      log("gs_screenshots: " + e);
       return 1;
     }
-    world.create("Autoplay Bot").addComponent(*bot);
   }
 
   std::vector<bool> taken(o.shots.size(), false);

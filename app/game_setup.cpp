@@ -1,0 +1,51 @@
+// The wiring every way of running the whole game shares.
+#include "app/game_setup.h"
+
+#include "engine/core/description.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sdl_platform.h"
+#include "engine/ui/sdl_interface_input.h"
+#include "engine/ui/ui_system.h"
+
+namespace gs {
+
+void connectParticlesToPhysics() {
+  ParticleSystem::setCollisionQuery([](Vec3 from, Vec3 to, int mask, ParticleHit& out) {
+    Vec3 d = to - from;
+    float length = d.magnitude();
+    RaycastHit hit;
+    if (length <= 0 || !Physics::raycast(from, d / length, hit, length, mask, QueryTriggerInteraction::Ignore))
+      return false;
+    out = {hit.point, hit.normal, hit.gameObject()};
+    return true;
+  });
+}
+
+void routeWindowEvents(SdlPlatform& window) {
+  window.setEventSink([](const SDL_Event& e) {
+    routeWindowEventToInterface(e);
+    Input::current().handleEvent(e);
+  });
+}
+
+void keepInterfaceTouchesFromThePad(World& world) {
+  Input::current().setTouchFilter([&world](Vec2 p) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    return ui && ui->isOverInterface(p);
+  });
+}
+
+std::string addAutoplayBot(World& world) {
+  // Found by name: the bot's library registers it when it is linked in.
+  const ComponentType* bot = ComponentType::find("AutoplayBot");
+  if (!bot) return "this build has no autoplay bot";
+  SceneObject& o = world.create("Autoplay Bot");
+  o.keepAcrossScenes();
+  o.addComponent(*bot);
+  return "";
+}
+
+}  // namespace gs

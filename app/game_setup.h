@@ -1,0 +1,24 @@
+// The wiring every way of running the whole game shares (the game itself,
+// the screenshot tool, the whole-game benchmark): particles that collide
+// with the physics world, window events into the interface and the input
+// layer, touches that begin on the interface kept from the touch pad, and
+// the autoplay bot.
+#pragma once
+
+#include <string>
+
+namespace gs {
+
+class SdlPlatform;
+class World;
+
+// Particles collide with the physics world (fire attacks, bouncing sparks).
+void connectParticlesToPhysics();
+// Window events go to the interface first, then to the input layer.
+void routeWindowEvents(SdlPlatform& window);
+// Touches that begin on the world's interface are the interface's, not the touch pad's.
+void keepInterfaceTouchesFromThePad(World& world);
+// Adds the autoplay bot, kept across scene changes; "" or why it cannot.
+std::string addAutoplayBot(World& world);
+
+}  // namespace gs
