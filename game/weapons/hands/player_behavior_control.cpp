@@ -74,12 +74,24 @@ structTrigger PlayerBehaviorControl::GetNextBehavior() const {
   return noneRecord();
 }
 
+AnimatorStateInfo PlayerBehaviorControl::blockingState(const Animator& animator) const {
+  // A shot or reload asked for last frame is still fading in: it blocks
+  // from then on, or the movement behaviour asked for next (a step, a stop)
+  // would cut it off before it starts and the shot would be lost.
+  if (animator.IsInTransition(0)) {
+    AnimatorStateInfo incoming = animator.GetNextAnimatorStateInfo(0);
+    for (const std::string& name : BlockedAnimation)
+      if (incoming.IsName(name)) return incoming;
+  }
+  return animator.GetCurrentAnimatorStateInfo(0);
+}
+
 void PlayerBehaviorControl::SetNewBehavior() {
   Animator* animator = CurAnimator.get();
   if (!animator) return;
   structTrigger cur = GetCurrentBehavior();
   structTrigger next = GetNextBehavior();
-  AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+  AnimatorStateInfo state = blockingState(*animator);
 
   // A blocking animation holds until 80 % of its current cycle.
   bool matched = false;
@@ -105,7 +117,14 @@ void PlayerBehaviorControl::SetNewBehavior() {
 
   if (mayChange && next.Behavior != PlayerBehavior::None && next.Behavior != cur.Behavior && plrBehavior &&
       plrBehavior->CurrentBehavior != PlayerBehavior::Hide) {
+    // The newest request is the only one standing: a request still pending
+    // (asked for while its pose was fading in, so never used) would fire
+    // next and cut the new one off.
     if (cur.TriggerName != "None") animator->ResetTrigger(cur.TriggerName);
+    for (const structTrigger& row : Triggers)
+      if (row.TriggerName != next.TriggerName && row.TriggerName != "None" && !row.TriggerName.empty() &&
+          animator->HasParameter(row.TriggerName))
+        animator->ResetTrigger(row.TriggerName);
     plrBehavior->CurrentBehavior = next.Behavior;
     if (next.enableAmmo) {
       if (bullets() >= 1) animator->SetTrigger(next.TriggerName);

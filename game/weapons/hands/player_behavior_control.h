@@ -28,6 +28,7 @@
 namespace gs {
 
 class Animator;
+struct AnimatorStateInfo;
 class PlayerBehaviorListener;
 class WeaponAmmo;
 
@@ -65,6 +66,9 @@ class PlayerBehaviorControl : public Component {
  private:
   void takeParts();
   int bullets() const;
+  // The state the 80 % blocking looks at: the current one, or a blocking
+  // one still fading in.
+  AnimatorStateInfo blockingState(const Animator& animator) const;
 };
 
 }  // namespace gs

@@ -216,5 +216,30 @@ TEST_F(PlayerHandsTest, AnAmmunitionBoxGivesEveryWeaponOfTheKitItsMagazinesAndIs
   EXPECT_FALSE(world.find("Ammo Box"));
 }
 
+// Stop-and-go while firing: a step and a stop every few frames ask the
+// hands for their walk and idle poses between the clicks. A shot asked for
+// is under way from the frame its pose starts fading in, so the next step
+// does not cut it off: every click is a shot.
+TEST_F(PlayerHandsTest, EveryClickFiresWhileThePlayerStopsAndGoes) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "stop_go_scene.json"), "");
+  step(60);
+  SceneObject* pistol = world.find("HandsGun");
+  ASSERT_TRUE(pistol);
+  auto* ammo = pistol->getComponent<WeaponAmmo>();
+  const int before = ammo->bulletCount;
+  const int clicks = 6;
+  for (int frame = 0; frame < clicks * 24; ++frame) {
+    // Two frames walking back, one standing, over and over.
+    if (frame % 3 != 2) Input::current().moveStick("Joystick", {0, -0.4f});
+    else Input::current().releaseStick("Joystick");
+    if (frame % 24 == 0) Input::current().pressAction("fire");
+    if (frame % 24 == 1) Input::current().releaseAction("fire");
+    step();
+  }
+  Input::current().releaseStick("Joystick");
+  step(30);
+  EXPECT_EQ(before - ammo->bulletCount, clicks);
+}
+
 }  // namespace
 }  // namespace gs::test
