@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
@@ -54,6 +56,11 @@ enum ParticipantKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderState {
   Collider* collider = nullptr;
+  // The collider's object and transform, which never change for a component;
+  // kept here so the per-step passes need not go through the component.
+  const SceneObject* owner = nullptr;
+  const Transform* transform = nullptr;
+  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::colliderList
   BodyState* body = nullptr;  // the attached rigid body, when it is in the world
   bool isController = false;
   bool degenerate = false;    // zero size: touches nothing
@@ -79,7 +86,7 @@ struct ColliderState {
   Vec3 relativePosition;
   Quat relativeRotation;
 
-  int layer() const;
+  int layer() const { return owner->layer(); }
   bool isTrigger() const { return collider->isTrigger(); }
   bool merged() const { return !object; }
   // Has a rigid body or is a character controller (only these make trigger
@@ -98,6 +105,9 @@ struct JointState {
 
 struct BodyState {
   Rigidbody* body = nullptr;
+  const SceneObject* owner = nullptr;  // the body's object and transform (see ColliderState)
+  const Transform* transform = nullptr;
+  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::bodyList
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderState*> children;  // merged solid colliders, in child order
@@ -179,6 +189,10 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, std::unique_ptr<physics_detail::ColliderState>> colliders;
   std::unordered_map<const Rigidbody*, std::unique_ptr<physics_detail::BodyState>> bodies;
   std::unordered_map<const CharacterJoint*, std::unique_ptr<physics_detail::JointState>> joints;
+  // The same colliders and bodies in flat lists for the per-step passes,
+  // which visit every one of them (a crowd has thousands).
+  std::vector<physics_detail::ColliderState*> colliderList;
+  std::vector<physics_detail::BodyState*> bodyList;
   std::vector<physics_detail::BodyState*> dirtyBodies;
   std::vector<physics_detail::BodyState*> writeOrder;  // dynamic-capable bodies, parents first
   bool writeOrderDirty = true;                         // then writeOrder may name removed bodies

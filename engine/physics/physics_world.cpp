@@ -19,7 +19,6 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-int ColliderState::layer() const { return collider->gameObject().layer(); }
 bool ColliderState::dynamic() const { return body && merged() && !body->kinematic(); }
 
 namespace {
@@ -198,6 +197,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 namespace {
 
+
+// Takes a state out of its flat list by moving the last one into its place.
+template <class State>
+void removeFromList(std::vector<State*>& list, State& state) {
+  State* last = list.back();
+  list[state.listIndex] = last;
+  last->listIndex = state.listIndex;
+  list.pop_back();
+}
 
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
 bool samePose(Quat a, Quat b) { return std::fabs(dot(a, b)) >= 1.0f - 1e-9f; }
@@ -605,15 +613,15 @@ void PhysicsWorld::Impl::ensureFresh() {
 
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveBoxes) {
-  for (auto& [c, csp] : colliders) {
+  for (ColliderState* csp : colliderList) {
     ColliderState& cs = *csp;
-    bool retagged = cs.pairedTag != c->gameObject().tag();
+    bool retagged = cs.pairedTag != cs.owner->tag();
     if (!cs.object) {
       // A merged collider with a new tag: its body pairs afresh.
       if (retagged && cs.body && cs.body->inWorld && !cs.body->dirty) repairBody(*cs.body);
       continue;
     }
-    const Transform& t = c->transform();
+    const Transform& t = *cs.transform;
     Vec3 p = t.position();
     Quat r = t.rotation();
     Vec3 s = t.lossyScale();
@@ -634,9 +642,9 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
     cs.lastPosition = p;
     cs.lastRotation = r;
   }
-  for (auto& [b, bsp] : bodies) {
+  for (BodyState* bsp : bodyList) {
     BodyState& bs = *bsp;
-    const Transform& t = b->transform();
+    const Transform& t = *bs.transform;
     if (!samePose(t.lossyScale(), bs.lastScale)) {
       removeBodyFromWorld(bs);
       for (ColliderState* cs : bs.children) buildShape(*cs);
@@ -647,7 +655,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
     if (!bs.childrenElsewhere) continue;
     Quat inv = t.rotation().inverse();
     for (ColliderState* cs : bs.children) {
-      if (&cs->collider->gameObject() == &b->gameObject()) continue;
+      if (cs->owner == bs.owner) continue;
       btTransform pose = objectPose(*cs);
       if (!samePose(inv * (fromBt(pose.getOrigin()) - t.position()), cs->relativePosition) ||
           !samePose(inv * fromBt(pose.getRotation()), cs->relativeRotation))
@@ -655,11 +663,11 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
     }
   }
   ensureFresh();
-  for (auto& [b, bsp] : bodies) {
+  for (BodyState* bsp : bodyList) {
     BodyState& bs = *bsp;
     if (!bs.inWorld) continue;
-    if (b->gameObject().layer() != bs.pairedLayer) repairBody(bs);
-    const Transform& t = b->transform();
+    if (bs.owner->layer() != bs.pairedLayer) repairBody(bs);
+    const Transform& t = *bs.transform;
     Vec3 p = t.position();
     Quat r = t.rotation();
     bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
@@ -1012,7 +1020,7 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
 void PhysicsWorld::syncTransforms() {
   float step = world_.time().fixedDeltaTime;
   impl_->followTransforms(step > 0 ? step : 0.02f, true);
-  for (auto& [c, cs] : impl_->colliders)
+  for (ColliderState* cs : impl_->colliderList)
     if (cs->object) impl_->world.updateSingleAabb(cs->object.get());
 }
 
@@ -1032,8 +1040,12 @@ void PhysicsWorld::addCollider(Collider& c) {
   auto owned = std::make_unique<ColliderState>();
   ColliderState& cs = *owned;
   cs.collider = &c;
+  cs.owner = &c.gameObject();
+  cs.transform = &c.transform();
   cs.isController = dynamic_cast<CharacterController*>(&c) != nullptr;
   impl_->buildShape(cs);
+  cs.listIndex = impl_->colliderList.size();
+  impl_->colliderList.push_back(&cs);
   impl_->colliders.emplace(&c, std::move(owned));
   c.state_ = &cs;
   impl_->attach(cs);
@@ -1049,6 +1061,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   c.state_ = nullptr;
   auto owned = std::move(impl_->colliders.find(&c)->second);
   impl_->colliders.erase(&c);
+  removeFromList(impl_->colliderList, *owned);
   impl_->ensureFresh();
   owned.reset();
   impl_->leaveAllPairsOf(c);
@@ -1074,7 +1087,11 @@ void PhysicsWorld::addBody(Rigidbody& b) {
   auto owned = std::make_unique<BodyState>();
   BodyState& bs = *owned;
   bs.body = &b;
+  bs.owner = &b.gameObject();
+  bs.transform = &b.transform();
   bs.depth = depthOf(b.transform());
+  bs.listIndex = impl_->bodyList.size();
+  impl_->bodyList.push_back(&bs);
   impl_->bodies.emplace(&b, std::move(owned));
   b.state_ = &bs;
   impl_->writeOrderDirty = true;
@@ -1096,8 +1113,8 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   BodyState& bs = *it->second;
   impl_->removeBodyFromWorld(bs);
   std::vector<ColliderState*> moving;
-  for (auto& [c, cs] : impl_->colliders)
-    if (cs->body == &bs) moving.push_back(cs.get());
+  for (ColliderState* cs : impl_->colliderList)
+    if (cs->body == &bs) moving.push_back(cs);
   for (ColliderState* cs : moving) impl_->detach(*cs);
   std::erase(impl_->dirtyBodies, &bs);
   for (auto& [j, js] : impl_->joints)
@@ -1108,6 +1125,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
   auto owned = std::move(it->second);
   impl_->bodies.erase(it);
+  removeFromList(impl_->bodyList, bs);
   b.state_ = nullptr;
   impl_->writeOrderDirty = true;
   // Its colliders fall back to the next body up, or become static.
