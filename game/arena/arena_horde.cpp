@@ -27,7 +27,9 @@ void ArenaHorde::describe(Describe<ArenaHorde>& d) {
       .field("growEvery", &ArenaHorde::growEvery)
       .field("corpseSeconds", &ArenaHorde::corpseSeconds)
       .field("spawnClearance", &ArenaHorde::spawnClearance)
-      .field("variants", &ArenaHorde::variants);
+      .field("variants", &ArenaHorde::variants)
+      .field("drop", &ArenaHorde::drop)
+      .field("dropEvery", &ArenaHorde::dropEvery);
 }
 
 void ArenaHorde::onStart() {
@@ -59,8 +61,10 @@ void ArenaHorde::frameUpdate() {
       m.diedAt = now;
       ++kills_;
       if (growEvery > 0 && kills_ % growEvery == 0) size = std::min(size + 1, maxSize);
+      m.leavesDrop = !drop.empty() && dropEvery > 0 && kills_ % dropEvery == 0;
     }
     if (m.diedAt >= 0 && now - m.diedAt >= corpseSeconds) {
+      if (m.leavesDrop) leaveDrop(m.zombie->transform().position());
       if (m.root) world().destroy(m.root.get());
       it = members_.erase(it);
       continue;
@@ -70,6 +74,17 @@ void ArenaHorde::frameUpdate() {
   if (networks_.empty() || variants.empty()) return;
   while (static_cast<int>(members_.size()) < size)
     if (!spawn()) break;
+}
+
+void ArenaHorde::leaveDrop(Vec3 where) {
+  // On the ground under the body (its root may hang above a slope or a step).
+  NavMeshHit hit;
+  if (NavMesh::samplePosition(where, hit, kSnapDistance)) where = hit.position;
+  std::string why;
+  if (!SceneLoader::instantiate(world(), drop, where, Quat::identity(), nullptr, &why)) {
+    logs("ArenaHorde: cannot leave a ", drop, ": ", why);
+    drop.clear();  // it would fail again at every drop
+  }
 }
 
 bool ArenaHorde::spotFor(int index, Vec3& at, AIWaypointNetwork*& network) const {

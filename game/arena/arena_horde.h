@@ -4,10 +4,12 @@
 // the player. Every `growEvery` kills the horde grows by one, up to
 // `maxSize`. The horde's size at the start is the number of zombies the
 // scene has, unless `size` says more (the extra ones come in at once).
+// Every `dropEvery` kills the body leaves a `drop` (an ammunition box) where
+// it lay, so a long fight does not run dry.
 //
 // Scene data:
 //   {"type": "ArenaHorde", "size": 0, "maxSize": 30, "growEvery": 5,
-//    "corpseSeconds": 5, "spawnClearance": 15,
+//    "corpseSeconds": 5, "spawnClearance": 15, "drop": "ammo_box", "dropEvery": 8,
 //    "variants": ["zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"]}
 // Patrol routes are the scene's waypoint networks; the player is the
 // scene's CharacterManager.
@@ -39,6 +41,8 @@ class ArenaHorde final : public Component {
   float corpseSeconds = 5.0f;   // seconds a body lies before it is replaced [>= 0]
   float spawnClearance = 15.0f; // metres from the player a newcomer enters at least [>= 0]
   std::vector<std::string> variants{"zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"};
+  std::string drop;             // template a body leaves behind now and then; empty: none
+  int dropEvery = 8;            // kills per drop; 0: never [>= 0]
 
   int kills() const { return kills_; }
   int alive() const;
@@ -51,10 +55,12 @@ class ArenaHorde final : public Component {
     Ref<AIZombieStateMachine> zombie;
     Ref<SceneObject> root;
     double diedAt = -1;  // game time of the death; < 0 while it lives
+    bool leavesDrop = false;
   };
   // Adds one zombie on a patrol route; false when there is no place for it.
   bool spawn();
   bool spotFor(int index, Vec3& at, AIWaypointNetwork*& network) const;
+  void leaveDrop(Vec3 where);
 
   std::vector<Member> members_;
   std::vector<AIWaypointNetwork*> networks_;

@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/ai/game_scene_manager.h"
+#include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
 
 namespace gs {
@@ -257,6 +258,7 @@ void AutoplayBot::frameUpdate() {
 
   // Ammunition first: an empty gun is reloaded, a gun with nothing left changed.
   AmmoReading ammo = readAmmo();
+  if (ammo.magazine > 0 || ammo.spare > 0) dryWeapons_ = 0;
   if (ammo.magazine == 0) {
     if (ammo.spare > 0 && frame_ - lastReloadFrame_ > 90) {
       tap("reload");
@@ -266,7 +268,20 @@ void AutoplayBot::frameUpdate() {
       // "change" button only swaps the two favourites, which may both be dry).
       pressWeaponKey(nextWeaponSlot_);
       nextWeaponSlot_ = (nextWeaponSlot_ + 1) % kFiringSlots;
+      ++dryWeapons_;
       lastChangeFrame_ = frame_;
+    }
+  }
+
+  // Every weapon dry: fetch the nearest ammunition box first.
+  if (dryWeapons_ >= kFiringSlots) {
+    if (const ArmoredBox* box = World::current().findObjectOfType<ArmoredBox>()) {
+      Vec3 at = box->transform().position();
+      for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
+        if (distance(b->transform().position(), body.position()) < distance(at, body.position()))
+          at = b->transform().position();
+      walkTowards(eye, body.position(), at, forward, body.forward());
+      return;
     }
   }
 

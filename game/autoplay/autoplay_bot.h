@@ -12,7 +12,8 @@
 //   - a zombie in sight: turn to face it, fire when the sights are on it,
 //     back away when it comes too close, along the mesh, never into a wall;
 //   - an empty magazine: reload; nothing left to reload: the next weapon
-//     on the weapon bar, by its number key;
+//     on the weapon bar, by its number key; every one dry: walk to the
+//     nearest ammunition box;
 //   - the game stopped for a while (an end screen): tap fire to play on.
 // Deterministic for a given seed and frame time.
 //
@@ -91,6 +92,7 @@ class AutoplayBot final : public Component {
   // 7 (the knife, 8, would need it to close in, which it never does).
   static constexpr int kFiringSlots = 7;
   int nextWeaponSlot_ = 0;
+  int dryWeapons_ = 0;  // weapons taken up in a row that were dry too
   int heldKey_ = 0;  // scancode of the number key held this frame; 0: none
   void pressWeaponKey(int slot);
   static constexpr float kRetreatMargin = 1.0f;  // metres beyond retreatDistance before it stops backing away

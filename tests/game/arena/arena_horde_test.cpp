@@ -3,6 +3,7 @@
 // the horde up to its cap; a size above the scene's count fills up at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/application.h"
@@ -13,6 +14,7 @@
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/arena/arena_horde.h"
 #include "game/player/character_manager.h"
+#include "game/weapons/changing_gun.h"
 
 namespace gs::test {
 namespace {
@@ -112,6 +114,27 @@ TEST_F(ArenaHordeTest, ALargerSizeFillsUpAtOnce) {
   EXPECT_EQ(horde->alive(), 40);
   step(120);  // the newcomers walk their routes without trouble
   for (AIZombieStateMachine* z : zombies()) EXPECT_GT(z->health(), 0);
+}
+
+TEST_F(ArenaHordeTest, EveryFewBodiesLeaveAnAmmunitionBoxWhereTheyLay) {
+  ASSERT_EQ(horde->drop, "ammo_box");
+  horde->dropEvery = 2;
+  const std::size_t boxesBefore = world.findObjectsOfType<ArmoredBox>().size();
+  std::vector<Vec3> bodies;
+  for (int k = 0; k < 2; ++k)
+    for (AIZombieStateMachine* z : zombies())
+      if (z->health() > 0) {
+        kill(*z);
+        bodies.push_back(z->transform().position());
+        step(1);
+        break;
+      }
+  step(static_cast<int>(horde->corpseSeconds * 60) + 5);
+  std::vector<ArmoredBox*> boxes = world.findObjectsOfType<ArmoredBox>();
+  ASSERT_EQ(boxes.size(), boxesBefore + 1) << "the second body of two leaves one";
+  float nearest = 1e9f;
+  for (ArmoredBox* b : boxes) nearest = std::min(nearest, distance(b->transform().position(), bodies[1]));
+  EXPECT_LT(nearest, 1.5f) << "where the second body lay";
 }
 
 }  // namespace
