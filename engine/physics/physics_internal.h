@@ -55,33 +55,37 @@ struct PairTraits {
 enum ParticipantKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderState {
-  Collider* collider = nullptr;
+  // What the per-step pass that follows transforms reads comes first, so a
+  // collider that did not move costs it one or two cache lines.
   // The collider's object and transform, which never change for a component;
   // kept here so the per-step passes need not go through the component.
   const SceneObject* owner = nullptr;
   const Transform* transform = nullptr;
-  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::colliderList
-  BodyState* body = nullptr;  // the attached rigid body, when it is in the world
-  bool isController = false;
-  bool degenerate = false;    // zero size: touches nothing
+  // Declared before the Bullet object, so it outlives it.
   std::unique_ptr<btCollisionShape> shape;
-  // Mesh colliders keep their scaled triangles alive for Bullet.
-  std::vector<btScalar> meshVertices;
-  std::vector<int> meshIndices;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   // Own Bullet object; null while merged into the body's compound shape.
   std::unique_ptr<btCollisionObject> object;
-  int childIndex = -1;        // in the body's compound
-  // Taken when its own Bullet object went in (see PairTraits).
-  PairTraits traits;
+  BodyState* body = nullptr;  // the attached rigid body, when it is in the world
   // The object's layer and tag when it (or its body) was paired: a new one
   // means pairing afresh.
-  int pairedLayer = 0;
   std::string pairedTag;
+  int pairedLayer = 0;
   // Transform pose last taken into the world.
   Vec3 lastPosition;
   Quat lastRotation;
   Vec3 lastScale;
+
+  Collider* collider = nullptr;
+  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::colliderList
+  bool isController = false;
+  bool degenerate = false;    // zero size: touches nothing
+  // Mesh colliders keep their scaled triangles alive for Bullet.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  int childIndex = -1;        // in the body's compound
+  // Taken when its own Bullet object went in (see PairTraits).
+  PairTraits traits;
   // Merged colliders on other objects: pose relative to the body's object.
   Vec3 relativePosition;
   Quat relativeRotation;
@@ -104,24 +108,26 @@ struct JointState {
 };
 
 struct BodyState {
+  // What the per-step passes read comes first (see ColliderState).
   Rigidbody* body = nullptr;
-  const SceneObject* owner = nullptr;  // the body's object and transform (see ColliderState)
-  const Transform* transform = nullptr;
-  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::bodyList
+  const Transform* transform = nullptr;  // the body's object and transform (see ColliderState)
+  const SceneObject* owner = nullptr;
+  std::unique_ptr<btCompoundShape> compound;  // declared before the body, so it outlives it
   std::unique_ptr<btRigidBody> rb;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderState*> children;  // merged solid colliders, in child order
-  Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
   Vec3 lastPosition;         // object pose as last taken or written
   Quat lastRotation;
-  Vec3 lastScale;
-  int depth = 0;             // in the hierarchy, for writing parents first
-  bool childrenElsewhere = true;  // some collider sits on another object (as of the last rebuild)
-  PairTraits traits;         // taken when it went into Bullet's world
-  int pairedLayer = 0;       // the layer then: a new layer means pairing afresh
   bool inWorld = false;
   bool dirty = false;        // compound needs rebuilding (then in dirtyBodies)
+  bool childrenElsewhere = true;  // some collider sits on another object (as of the last rebuild)
+  Vec3 lastScale;
+  int pairedLayer = 0;       // the layer when it went into Bullet's world: a new one means pairing afresh
   Vec3 kinematicVelocity;
+
+  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::bodyList
+  std::vector<ColliderState*> children;  // merged solid colliders, in child order
+  Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
+  int depth = 0;             // in the hierarchy, for writing parents first
+  PairTraits traits;         // taken when it went into Bullet's world
 
   bool kinematic() const { return body->isKinematic(); }
 };
