@@ -14,20 +14,14 @@
 #include "game/arena/arena_game_over.h"
 #include "game/missions/gp_flags.h"
 #include "game/player/character_manager.h"
+#include "tests/support/shipped_settings.h"
 
 namespace gs::test {
 namespace {
 
-ProjectSettings settings() {
-  Application::setHeadless(true);
-  Random::seed(5);
-  ProjectSettings s;
-  EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
-  return s;
-}
-
 TEST(ArenaGameOver, ComesUpWhenTheGameStopsAndAPressPlaysAgain) {
-  World world(settings());
+  Random::seed(5);
+  World world(shippedProjectSettings());
   ASSERT_EQ(world.loadSceneNow("Arena"), "");
   auto step = [&](int frames = 1) {
     for (int i = 0; i < frames; ++i) world.step(1.0f / 60.0f);

@@ -15,20 +15,14 @@
 #include "game/arena/arena_horde.h"
 #include "game/player/character_manager.h"
 #include "game/weapons/changing_gun.h"
+#include "tests/support/shipped_settings.h"
 
 namespace gs::test {
 namespace {
 
 class ArenaHordeTest : public ::testing::Test {
  protected:
-  ArenaHordeTest() : world(settings()) {}
-  static ProjectSettings settings() {
-    Application::setHeadless(true);
-    Random::seed(3);
-    ProjectSettings s;
-    EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
-    return s;
-  }
+  ArenaHordeTest() : world(shippedProjectSettings()) { Random::seed(3); }
   void SetUp() override {
     ASSERT_EQ(world.loadSceneNow("Arena"), "");
     step(1);

@@ -25,16 +25,10 @@
 #include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
 #include "game/weapons/weapon_select_button.h"
+#include "tests/support/shipped_settings.h"
 
 namespace gs::test {
 namespace {
-
-ProjectSettings projectSettings() {
-  Application::setHeadless(true);
-  ProjectSettings s;
-  EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
-  return s;
-}
 
 constexpr const char* kScene = R"({"objects": [
   {"id": "floor", "name": "Floor", "position": [0, -0.5, 0],
@@ -45,7 +39,7 @@ constexpr const char* kScene = R"({"objects": [
 
 class PlayerHudTest : public ::testing::Test {
  protected:
-  PlayerHudTest() : world(projectSettings()) { GP_manager::isGameStarted = true; }
+  PlayerHudTest() : world(shippedProjectSettings()) { GP_manager::isGameStarted = true; }
   ~PlayerHudTest() override {
     Input::current().releaseAll();
     GP_manager::isGameStarted = false;

@@ -22,16 +22,10 @@
 #include "game/missions/gp_flags.h"
 #include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
+#include "tests/support/shipped_settings.h"
 
 namespace gs::test {
 namespace {
-
-ProjectSettings projectSettings() {
-  Application::setHeadless(true);
-  ProjectSettings s;
-  EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
-  return s;
-}
 
 // A floor, the scene registry, the player at the origin looking down +z and
 // walkers standing at the given places, facing the player.
@@ -52,7 +46,7 @@ Json sceneWith(const std::vector<Vec3>& zombies) {
 
 class ArsenalTest : public ::testing::Test {
  protected:
-  ArsenalTest() : world(projectSettings()) { GP_manager::isGameStarted = true; }
+  ArsenalTest() : world(shippedProjectSettings()) { GP_manager::isGameStarted = true; }
   ~ArsenalTest() override {
     Input::current().releaseAll();
     GP_manager::isGameStarted = false;

@@ -18,16 +18,10 @@
 #include "game/missions/gp_flags.h"
 #include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
+#include "tests/support/shipped_settings.h"
 
 namespace gs::test {
 namespace {
-
-ProjectSettings projectSettings() {
-  Application::setHeadless(true);
-  ProjectSettings s;
-  EXPECT_EQ(ProjectSettings::load(contentPath("settings/project.json"), s), "");
-  return s;
-}
 
 // A floor, the scene registry zombies report to, the player at the origin
 // looking down +z and a walker `distance` metres in front of it, facing it.
@@ -44,7 +38,7 @@ Json pistolScene(float distance) {
 
 class PlayerHandsTest : public ::testing::Test {
  protected:
-  PlayerHandsTest() : world(projectSettings()) { GP_manager::isGameStarted = true; }
+  PlayerHandsTest() : world(shippedProjectSettings()) { GP_manager::isGameStarted = true; }
   ~PlayerHandsTest() override {
     Input::current().releaseAll();
     GP_manager::isGameStarted = false;
