@@ -1,6 +1,8 @@
 // GameSceneManager: the scene registry and its lazy lookup.
 #include "game/ai/game_scene_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 #include "game/ai/ai_state_machine.h"
@@ -31,7 +33,13 @@ GameSceneManager* GameSceneManager::instance() {
 ParticleSystem* GameSceneManager::bloodParticles() const { return _bloodParticles.get(); }
 
 void GameSceneManager::RegisterAIStateMachine(int key, AIStateMachine* stateMachine) {
+  if (_stateMachines.size() >= _nextSweep) sweepDestroyedStateMachines();
   _stateMachines.try_emplace(key, Ref<AIStateMachine>(stateMachine));
+}
+
+void GameSceneManager::sweepDestroyedStateMachines() {
+  std::erase_if(_stateMachines, [](const auto& entry) { return !entry.second; });
+  _nextSweep = std::max(kFirstSweep, 2 * _stateMachines.size());
 }
 
 void GameSceneManager::RegisterPlayerInfo(int key, std::shared_ptr<PlayerInfo> playerInfo) {

@@ -73,7 +73,14 @@ class GameSceneManager : public Component {
   Ref<ParticleSystem> _bloodParticles;
 
  private:
+  // Entries of destroyed zombies are swept out once the map has doubled
+  // since the last sweep, so a level that keeps spawning (the Arena's
+  // horde) does not grow the registry for ever; amortised O(1) a register.
+  void sweepDestroyedStateMachines();
+
   std::unordered_map<int, Ref<AIStateMachine>> _stateMachines;
+  std::size_t _nextSweep = kFirstSweep;
+  static constexpr std::size_t kFirstSweep = 256;
   std::unordered_map<int, std::shared_ptr<PlayerInfo>> _playerInfos;
   std::unordered_map<int, Ref<Component>> _interactiveItems;
   std::unordered_map<int, std::function<void()>> _materialControllers;

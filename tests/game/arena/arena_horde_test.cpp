@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/ai/ai_zombie_state_machine.h"
+#include "game/ai/game_scene_manager.h"
 #include "game/arena/arena_horde.h"
 #include "game/player/character_manager.h"
 #include "game/weapons/changing_gun.h"
@@ -129,6 +130,25 @@ TEST_F(ArenaHordeTest, EveryFewBodiesLeaveAnAmmunitionBoxWhereTheyLay) {
   float nearest = 1e9f;
   for (ArmoredBox* b : boxes) nearest = std::min(nearest, distance(b->transform().position(), bodies[1]));
   EXPECT_LT(nearest, 1.5f) << "where the second body lay";
+}
+
+// A long fight spawns many zombies; the scene registry forgets the
+// destroyed ones instead of growing with every newcomer.
+TEST_F(ArenaHordeTest, TheSceneRegistryDoesNotGrowWithEveryNewcomer) {
+  auto* registry = GameSceneManager::instance();
+  ASSERT_TRUE(registry);
+  const std::size_t atStart = registry->stateMachineCount();
+  horde->corpseSeconds = 0;
+  horde->growEvery = 0;
+  for (int round = 0; round < 10; ++round) {
+    for (AIZombieStateMachine* z : zombies())
+      if (z->health() > 0) kill(*z);
+    step(2);  // the bodies go and their replacements come in
+  }
+  EXPECT_GE(horde->kills(), 150);
+  EXPECT_EQ(horde->alive(), 15);
+  // Without forgetting, every newcomer's colliders would stay: 10 times the start.
+  EXPECT_LT(registry->stateMachineCount(), 4 * atStart);
 }
 
 }  // namespace
