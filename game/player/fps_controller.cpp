@@ -84,6 +84,7 @@ void FPSController::frameUpdate() {
   Input& input = Input::current();
   CharacterController& cc = *_characterController;
 
+  _look.UpdateCursorLock();
   if (Time::timeScale() > 0.0f) _look.LookRotation(transform(), _camera->transform());
 
   if (input.button("Flashlight", ActionEvent::Down))

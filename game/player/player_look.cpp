@@ -31,6 +31,16 @@ void PlayerLook::LookRotation(Transform& character, Transform& camera) {
   }
 }
 
+void PlayerLook::UpdateCursorLock() {
+  if (!lockCursor) return;
+  Input& input = Input::current();
+  if (Time::timeScale() <= 0.0f) {
+    if (input.mouseCaptured()) input.setMouseCaptured(false);
+    return;
+  }
+  if (input.backKey(ActionEvent::Down)) input.setMouseCaptured(!input.mouseCaptured());
+}
+
 // The camera only ever turns about its own x axis, so its pitch can be read
 // straight from the quaternion and written back clamped.
 Quat PlayerLook::ClampRotationAroundXAxis(Quat q) const {

@@ -36,6 +36,10 @@ class PlayerLook {
   void Init(Transform& character, Transform& camera);
   // Applies this frame's touch-pad movement.
   void LookRotation(Transform& character, Transform& camera);
+  // On a desktop the mouse is held by the game while it looks around:
+  // Escape lets it go (to reach the window's buttons) and takes it back,
+  // and a stopped game (an end screen) lets it go for its buttons.
+  void UpdateCursorLock();
 
   Quat characterTargetRotation() const { return _characterTargetRot; }
   Quat cameraTargetRotation() const { return _cameraTargetRot; }

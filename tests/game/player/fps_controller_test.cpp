@@ -286,5 +286,31 @@ TEST_F(Movement, TouchpadTurnsTheBodyAndTiltsTheCameraWithinNinetyDegrees) {
   EXPECT_NEAR(angle(camera.localRotation(), Quat::identity()), 90.0f, 0.5f);
 }
 
+// On a desktop the game holds the mouse while the player looks around;
+// Escape lets it go and takes it back, and a stopped game lets it go.
+TEST_F(Movement, EscapeLetsTheMouseGoAndTakesItBackAndAStoppedGameLetsItGo) {
+  spawnPlayer();
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  input().handleEvent(focus);
+  settle();
+  ASSERT_TRUE(input().mouseCaptured()) << "the player's look holds the mouse";
+  auto escape = [&] {
+    pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
+    frames(1);
+    pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, false);
+    frames(1);
+  };
+  escape();
+  EXPECT_FALSE(input().mouseCaptured());
+  escape();
+  EXPECT_TRUE(input().mouseCaptured());
+  world.setTimeScale(0.0f);
+  frames(1);
+  EXPECT_FALSE(input().mouseCaptured()) << "an end screen's buttons can be clicked";
+  world.setTimeScale(1.0f);
+}
+
 }  // namespace
 }  // namespace gs::test
