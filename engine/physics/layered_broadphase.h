@@ -60,7 +60,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 
   // Room around a moving object's shape in its tree, metres [0.02..0.5]:
   // larger boxes are re-inserted less often but overlap more.
-  static constexpr float kSlack = 0.15f;
+  static constexpr float kSlack = 0.3f;
   // How far a moving box reaches ahead, as a share of its size [0..1].
   static constexpr float kPrediction = 0.25f;
 
