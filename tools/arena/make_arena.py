@@ -122,7 +122,9 @@ def wrecks():
 
 
 def lamps():
-    spots = [(-5.5, -16), (5.5, 16), (-5.5, 16), (5.5, -16), (-20, 5.5), (20, -5.5), (0, -5.5)]
+    # The last one lights the spawn from the front right, clear of the
+    # player's first view down the street.
+    spots = [(-5.5, -16), (5.5, 16), (-5.5, 16), (5.5, -16), (-20, 5.5), (20, -5.5), (2.4, -3.6)]
     for i, (x, z) in enumerate(spots):
         objects.append({
             "id": f"lamp{i}", "name": "Street Lamp", "position": [x, 0, z],
