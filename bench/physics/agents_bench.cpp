@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -21,14 +22,9 @@
 namespace gs {
 namespace {
 
-struct Lcg {
-  std::uint32_t s = 777;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
-  }
-  float range(float lo, float hi) { return lo + (hi - lo) * next(); }
-};
+// The game's seedable generator, so every run builds and casts the same;
+// bounds are taken as floats.
+float uniform(RandomSource& r, float lo, float hi) { return r.range(lo, hi); }
 
 double threadCpuSeconds() {
   timespec ts{};
@@ -45,11 +41,11 @@ void addBox(World& w, Vec3 at, Vec3 size) {
 void BM_TwoHundredAgentsCrossing(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   World world{ProjectSettings::project()};
-  Lcg rng;
+  RandomSource rng(777);
   addBox(world, {0, -0.5f, 0}, {100, 1, 100});
   // Pillars and short walls over the middle of the level.
   for (int i = 0; i < 60; ++i)
-    addBox(world, {rng.range(-35, 35), 1, rng.range(-35, 35)}, {rng.range(1, 6), 2, rng.range(1, 6)});
+    addBox(world, {uniform(rng, -35, 35), 1, uniform(rng, -35, 35)}, {uniform(rng, 1, 6), 2, uniform(rng, 1, 6)});
   NavigationSystem& nav = world.system<NavigationSystem>();
   if (std::string err = nav.build(NavMeshBuildSettings{}); !err.empty()) {
     state.SkipWithError(err.c_str());
@@ -61,8 +57,8 @@ void BM_TwoHundredAgentsCrossing(benchmark::State& state) {
   for (int i = 0; i < agents; ++i) {
     // Half start on the west edge heading east, half the other way.
     bool west = i % 2 == 0;
-    Vec3 start{west ? -45.0f : 45.0f, 0, rng.range(-45, 45)};
-    Vec3 goal{west ? 45.0f : -45.0f, 0, rng.range(-45, 45)};
+    Vec3 start{west ? -45.0f : 45.0f, 0, uniform(rng, -45, 45)};
+    Vec3 goal{west ? 45.0f : -45.0f, 0, uniform(rng, -45, 45)};
     SceneObject& z = world.create("Zombie");
     z.setLayer(aiEntity);
     z.transform().setPosition(start);
@@ -79,7 +75,7 @@ void BM_TwoHundredAgentsCrossing(benchmark::State& state) {
     sphere.setRadius(5.0f);
     auto& a = z.addComponent<NavMeshAgent>();
     a.setRadius(0.4f);
-    a.setSpeed(rng.range(2, 4));
+    a.setSpeed(uniform(rng, 2, 4));
     a.setDestination(goal);
     crowd.push_back(&a);
     goals.push_back(goal);

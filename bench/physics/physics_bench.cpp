@@ -15,15 +15,9 @@
 namespace gs {
 namespace {
 
-// A fixed pseudo-random sequence, so every run casts the same rays.
-struct Lcg {
-  std::uint32_t s = 12345;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
-  }
-  float range(float lo, float hi) { return lo + (hi - lo) * next(); }
-};
+// The game's seedable generator, so every run builds and casts the same;
+// bounds are taken as floats.
+float uniform(RandomSource& r, float lo, float hi) { return r.range(lo, hi); }
 
 void addBox(World& w, Vec3 at, Vec3 size, Vec3 euler = {}) {
   SceneObject& o = w.create("Box");
@@ -34,19 +28,19 @@ void addBox(World& w, Vec3 at, Vec3 size, Vec3 euler = {}) {
 
 void BM_RaycastsAgainst500Boxes(benchmark::State& state) {
   World world{ProjectSettings::project()};
-  Lcg rng;
+  RandomSource rng(12345);
   addBox(world, {0, -0.5f, 0}, {100, 1, 100});
   for (int i = 0; i < 499; ++i)
-    addBox(world, {rng.range(-50, 50), rng.range(0, 3), rng.range(-50, 50)},
-           {rng.range(0.5f, 3), rng.range(0.5f, 4), rng.range(0.5f, 3)}, {0, rng.range(0, 90), 0});
+    addBox(world, {uniform(rng, -50, 50), uniform(rng, 0, 3), uniform(rng, -50, 50)},
+           {uniform(rng, 0.5f, 3), uniform(rng, 0.5f, 4), uniform(rng, 0.5f, 3)}, {0, uniform(rng, 0, 90), 0});
   world.step(0.02f);
   struct Cast {
     Vec3 from, dir;
   };
   std::vector<Cast> casts(10000);
   for (Cast& c : casts) {
-    c.from = {rng.range(-50, 50), rng.range(0.5f, 2), rng.range(-50, 50)};
-    c.dir = Vec3{rng.range(-1, 1), rng.range(-0.3f, 0.1f), rng.range(-1, 1)}.normalized();
+    c.from = {uniform(rng, -50, 50), uniform(rng, 0.5f, 2), uniform(rng, -50, 50)};
+    c.dir = Vec3{uniform(rng, -1, 1), uniform(rng, -0.3f, 0.1f), uniform(rng, -1, 1)}.normalized();
   }
   int hits = 0;
   for (auto _ : state) {
