@@ -15,6 +15,7 @@
 #include "engine/physics/character_controller.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "tests/support/shipped_settings.h"
 
 namespace gs::test {
 namespace {
@@ -28,11 +29,8 @@ bool isErrorLine(std::string_view line) {
 }
 
 TEST(ArenaBot, ShouldKillFiveZombiesWithin180SecondsOfGameTime) {
-  Application::setHeadless(true);
-  ProjectSettings settings;
-  ASSERT_EQ(ProjectSettings::load(contentPath("settings/project.json"), settings), "");
   Random::seed(7);
-  World world(settings);
+  World world(shippedProjectSettings());
   std::vector<std::string> errors;
   int token = addLogListener([&](std::string_view line) {
     if (isErrorLine(line)) errors.emplace_back(line);
@@ -72,11 +70,8 @@ int wallContacts(const CharacterController& player) {
 }
 
 TEST(ArenaBot, ShouldWalkThePathsWithoutRubbingAlongWalls) {
-  Application::setHeadless(true);
-  ProjectSettings settings;
-  ASSERT_EQ(ProjectSettings::load(contentPath("settings/project.json"), settings), "");
   Random::seed(7);
-  World world(settings);
+  World world(shippedProjectSettings());
   ASSERT_EQ(world.loadSceneNow("Arena"), "");
   auto* player = world.findObjectOfType<CharacterController>();
   ASSERT_NE(player, nullptr);
