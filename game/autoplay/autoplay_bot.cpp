@@ -275,12 +275,15 @@ void AutoplayBot::frameUpdate() {
 
   // Every weapon dry: fetch the nearest ammunition box first.
   if (dryWeapons_ >= kFiringSlots) {
-    if (const ArmoredBox* box = World::current().findObjectOfType<ArmoredBox>()) {
-      Vec3 at = box->transform().position();
-      for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
-        if (distance(b->transform().position(), body.position()) < distance(at, body.position()))
-          at = b->transform().position();
-      walkTowards(eye, body.position(), at, forward, body.forward());
+    const ArmoredBox* nearest = nullptr;
+    float nearestDistance = kInfinity;
+    for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
+      if (float d = distance(b->transform().position(), body.position()); d < nearestDistance) {
+        nearest = b;
+        nearestDistance = d;
+      }
+    if (nearest) {
+      walkTowards(eye, body.position(), nearest->transform().position(), forward, body.forward());
       return;
     }
   }
