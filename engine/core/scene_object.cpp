@@ -43,6 +43,10 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
   Component& c = *component;
   c.owner_ = this;
   c.hooks_ = type.hooks();
+  if (type.hooks() & ~componentHooks_) {
+    componentHooks_ |= type.hooks();
+    world_.noteHooksGained();
+  }
   components_.push_back(std::move(component));
   if (!constructing_ && activeInHierarchy_ && !destroyed_) {
     c.created_ = true;

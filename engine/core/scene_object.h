@@ -49,6 +49,10 @@ class SceneObject final : public Object {
   T& addComponent();
   Component* addComponent(const ComponentType& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Every hook (hook::k...) that some component ever attached here overrides.
+  // It only grows, so a system may drop work for objects that cannot listen
+  // and take it up again when World::hookUnionGeneration() moves on.
+  std::uint32_t componentHooks() const { return componentHooks_; }
 
   template <class T>
   T* getComponent() const;
@@ -83,6 +87,7 @@ class SceneObject final : public Object {
   bool constructing_ = false;
   int sceneHandle_ = 0;
   std::size_t worldSlot_ = 0;
+  std::uint32_t componentHooks_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -131,7 +131,11 @@ class World {
   int addSceneLoadedListener(SceneListener fn);
   void removeSceneLoadedListener(int token);
 
+  // Grows whenever some object's componentHooks() gains a hook.
+  std::uint64_t hookUnionGeneration() const { return hookUnionGeneration_; }
+
   // Called by the engine.
+  void noteHooksGained() { ++hookUnionGeneration_; }
   void noteStart(Component& c);
   void linkHooks(Component& c);
   void unlinkHooks(Component& c);
@@ -172,6 +176,7 @@ class World {
   ProjectSettings settings_;
   TimeState time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::uint64_t hookUnionGeneration_ = 0;
   std::vector<Component*> lists_[3];
   bool listsDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStarts_;
