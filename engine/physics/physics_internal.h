@@ -39,15 +39,27 @@ struct BodyState;
 // watches.
 struct PairTraits {
   const BodyState* body = nullptr;  // the rigid body it belongs to, if any
-  const std::string* tag = nullptr; // its object's tag (null for a body: its colliders')
-  // A trigger's report tags (see Collider::setTriggerReportTags), or null.
-  const std::vector<std::string>* reportTags = nullptr;
+  const ColliderState* collider = nullptr;  // its own collider (null for a body: see its children)
   std::uint32_t layerBit = 0;       // 1 << layer (0 for a layer out of range)
   std::uint32_t collidesWith = 0;   // the layers it touches, one bit each
   bool trigger = false;
   bool moving = false;              // has a body or is a character controller
   bool dynamic = false;             // a rigid body that is not kinematic
   bool degenerate = false;          // touches nothing
+  // Some object its trigger reports go to has a component with a trigger
+  // hook. A trigger pair where neither side hears is never kept: a crowd's
+  // target spheres overlap each other by the thousand and nobody listens.
+  // Objects only gain hooks, so this only turns true (the step watches).
+  bool hears = false;
+};
+
+// An object's tag as a trigger's report tags see it: compared by hash
+// first, so a mismatch costs one integer compare.
+struct TagKey {
+  std::uint32_t hash = 0;
+  std::string name;
+  void set(const std::string& tag);
+  bool operator==(const TagKey& o) const { return hash == o.hash && name == o.name; }
 };
 
 // What a Bullet collision object stands for: a collider of its own, or a
@@ -68,7 +80,7 @@ struct ColliderState {
   BodyState* body = nullptr;  // the attached rigid body, when it is in the world
   // The object's layer and tag when it (or its body) was paired: a new one
   // means pairing afresh.
-  std::string pairedTag;
+  TagKey pairedTag;
   int pairedLayer = 0;
   // Transform pose last taken into the world.
   Vec3 lastPosition;
@@ -86,6 +98,9 @@ struct ColliderState {
   int childIndex = -1;        // in the body's compound
   // Taken when its own Bullet object went in (see PairTraits).
   PairTraits traits;
+  // A trigger's report tags (see Collider::setTriggerReportTags), taken
+  // with its traits; empty when it reports everything.
+  std::vector<TagKey> reportTags;
   // Merged colliders on other objects: pose relative to the body's object.
   Vec3 relativePosition;
   Quat relativeRotation;
@@ -257,6 +272,10 @@ struct PhysicsWorld::Impl {
   void refreshJointsOf(physics_detail::BodyState& bs);
   // Brings dirty bodies and joints up to date (before steps and queries).
   void ensureFresh();
+  // Objects that gained a trigger hook since the last look: their colliders
+  // pair afresh, now that their trigger pairs matter (see PairTraits).
+  void pairNewListeners();
+  std::uint64_t seenHookGeneration = 0;
 
   // The step's phases.
   // Without refreshActiveBoxes, the broadphase boxes of active objects are

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -33,21 +34,33 @@ const PairTraits& traitsOf(const btCollisionObject* o) {
   return static_cast<const BodyState*>(o->getUserPointer())->traits;
 }
 
-bool hasTag(const std::vector<std::string>& tags, const std::string& tag) {
+constexpr std::uint32_t kTriggerHooks = hook::kTriggerEnter | hook::kTriggerStay | hook::kTriggerLeave;
+
+bool hasTriggerHook(const SceneObject& o) { return (o.componentHooks() & kTriggerHooks) != 0; }
+
+// Whether a trigger report about this collider reaches a component that
+// could take it: on its own object or its rigid body's.
+bool colliderHears(const ColliderState& cs) {
+  return hasTriggerHook(*cs.owner) || (cs.body && hasTriggerHook(*cs.body->owner));
+}
+
+bool bodyHears(const BodyState& bs) {
+  if (hasTriggerHook(*bs.owner)) return true;
+  return std::any_of(bs.children.begin(), bs.children.end(),
+                     [](const ColliderState* c) { return hasTriggerHook(*c->owner); });
+}
+
+bool hasTag(const std::vector<TagKey>& tags, const TagKey& tag) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-const std::vector<std::string>* reportTagsOf(const ColliderState& cs) {
-  const std::vector<std::string>& tags = cs.collider->triggerReportTags();
-  return cs.isTrigger() && !tags.empty() ? &tags : nullptr;
-}
-
-// Whether the side with `filter`'s report tags wants a pair with `other`.
+// Whether a trigger with `filter`'s report tags wants a pair with `other`.
 bool tagsAllow(const PairTraits& filter, const PairTraits& other) {
-  if (!filter.reportTags) return true;
-  if (other.tag) return hasTag(*filter.reportTags, *other.tag);
+  if (!filter.collider || filter.collider->reportTags.empty()) return true;
+  const std::vector<TagKey>& tags = filter.collider->reportTags;
+  if (other.collider) return hasTag(tags, other.collider->pairedTag);
   for (const ColliderState* child : other.body->children)
-    if (hasTag(*filter.reportTags, child->collider->gameObject().tag())) return true;
+    if (hasTag(tags, child->pairedTag)) return true;
   return false;
 }
 
@@ -55,13 +68,13 @@ bool tagsAllow(const PairTraits& filter, const PairTraits& other) {
 PairTraits traitsNow(const ColliderState& cs, const ProjectSettings& settings) {
   PairTraits t;
   t.body = cs.body;
-  t.tag = &cs.collider->gameObject().tag();
-  t.reportTags = reportTagsOf(cs);
+  t.collider = &cs;
   t.layerBit = layerBitOf(cs.layer());
   t.collidesWith = collidesWithOf(cs.layer(), settings);
   t.trigger = cs.isTrigger();
   t.moving = cs.moving();
   t.degenerate = cs.degenerate;
+  t.hears = colliderHears(cs);
   return t;
 }
 
@@ -74,6 +87,7 @@ PairTraits traitsNow(const BodyState& bs, const ProjectSettings& settings) {
   t.moving = true;
   t.dynamic = !bs.kinematic();
   t.degenerate = bs.children.empty();
+  t.hears = bodyHears(bs);
   return t;
 }
 
@@ -97,15 +111,21 @@ bool pairMatters(const btCollisionObject* a, const btCollisionObject* b) {
   if (sa.degenerate || sb.degenerate) return false;
   if (sa.body && sa.body == sb.body) return false;
   // Static geometry never enters a trigger; something with a body must move in.
-  if (sa.trigger || sb.trigger) return (sa.moving || sb.moving) && tagsAllow(sa, sb) && tagsAllow(sb, sa);
+  if (sa.trigger || sb.trigger)
+    return (sa.moving || sb.moving) && (sa.hears || sb.hears) && tagsAllow(sa, sb) && tagsAllow(sb, sa);
   // Solid contacts matter only where a dynamic body responds.
   return sa.dynamic || sb.dynamic;
 }
 
+void TagKey::set(const std::string& tag) {
+  if (tag == name && hash != 0) return;
+  name = tag;
+  hash = static_cast<std::uint32_t>(stringToHash(tag));
+}
+
 bool reportsWith(const ColliderState& a, const ColliderState& b) {
-  const std::vector<std::string>* ta = reportTagsOf(a);
-  const std::vector<std::string>* tb = reportTagsOf(b);
-  return (!ta || hasTag(*ta, b.collider->gameObject().tag())) && (!tb || hasTag(*tb, a.collider->gameObject().tag()));
+  return (a.reportTags.empty() || hasTag(a.reportTags, b.pairedTag)) &&
+         (b.reportTags.empty() || hasTag(b.reportTags, a.pairedTag));
 }
 
 ColliderState* colliderOf(const btCollisionObject* object, int childIndex) {
@@ -370,7 +390,10 @@ void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
   obj->setWorldTransform(objectPose(cs));
   obj->setInterpolationWorldTransform(obj->getWorldTransform());
   cs.pairedLayer = cs.layer();
-  cs.pairedTag = cs.collider->gameObject().tag();
+  cs.pairedTag.set(cs.owner->tag());
+  cs.reportTags.clear();
+  if (cs.isTrigger())
+    for (const std::string& tag : cs.collider->triggerReportTags()) cs.reportTags.emplace_back().set(tag);
   cs.traits = traitsNow(cs, owner.world().settings());
   world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   // Static geometry sleeps: its box is refreshed only when it is moved.
@@ -471,7 +494,10 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyState& bs) {
 
 void PhysicsWorld::Impl::addBodyToWorld(BodyState& bs) {
   bs.pairedLayer = bs.body->gameObject().layer();
-  for (ColliderState* cs : bs.children) cs->pairedTag = cs->collider->gameObject().tag();
+  for (ColliderState* cs : bs.children) {
+    cs->pairedTag.set(cs->owner->tag());
+    cs->reportTags.clear();  // solid: reports everything
+  }
   bs.traits = traitsNow(bs, owner.world().settings());
   world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -611,11 +637,25 @@ void PhysicsWorld::Impl::ensureFresh() {
   }
 }
 
+void PhysicsWorld::Impl::pairNewListeners() {
+  std::uint64_t generation = owner.world().hookUnionGeneration();
+  if (generation == seenHookGeneration) return;
+  seenHookGeneration = generation;
+  for (ColliderState* cs : colliderList)
+    if (cs->object && !cs->traits.hears && colliderHears(*cs)) {
+      removeOwnObject(*cs);
+      addOwnObject(*cs);
+    }
+  for (BodyState* bs : bodyList)
+    if (bs->inWorld && !bs->dirty && !bs->traits.hears && bodyHears(*bs)) repairBody(*bs);
+}
+
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveBoxes) {
+  pairNewListeners();
   for (ColliderState* csp : colliderList) {
     ColliderState& cs = *csp;
-    bool retagged = cs.pairedTag != cs.owner->tag();
+    bool retagged = cs.pairedTag.name != cs.owner->tag();
     if (!cs.object) {
       // A merged collider with a new tag: its body pairs afresh.
       if (retagged && cs.body && cs.body->inWorld && !cs.body->dirty) repairBody(*cs.body);

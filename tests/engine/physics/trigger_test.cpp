@@ -2,6 +2,8 @@
 // in which order, and what happens when a collider goes away while inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "contact_log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -329,6 +331,45 @@ TEST_F(Triggers, ShouldReportTwoTriggersOnBodiesToEachOther) {
   b.transform().setPosition({9.99f, 0, 0});
   physicsStep();
   EXPECT_EQ(takeContacts(), (Journal{"A:enter:B", "B:enter:A"}));
+}
+
+TEST_F(Triggers, ShouldKeepNoPairNobodyHearsAndPairAfreshWhenSomeoneStartsListening) {
+  // Two trigger spheres on bodies overlap; neither object has a component
+  // that takes trigger reports, so the world keeps no pair for them.
+  auto sphere = [&](const char* name, Vec3 at, Transform* parent = nullptr) -> SceneObject& {
+    SceneObject& o = world.create(name, parent);
+    o.transform().setPosition(at);
+    if (!parent) o.addComponent<Rigidbody>().setIsKinematic(true);
+    auto& c = o.addComponent<SphereCollider>();
+    c.setRadius(1.0f);
+    c.setIsTrigger(true);
+    return o;
+  };
+  SceneObject& a = sphere("A", {0, 0, 0});
+  SceneObject& b = sphere("B", {1, 0, 0});
+  SceneObject& c = sphere("C", {-1.2f, 0, 0});
+  SceneObject& hand = sphere("Hand", {-1.7f, 0, 0}, &c.transform());
+  auto& physics = world.system<PhysicsWorld>();
+  physicsStep();
+  EXPECT_EQ(physics.touchingTriggerPairCount(), 0u);
+
+  // A listener added while they overlap hears an enter at the next step,
+  // then stays, as if the pair had just begun.
+  b.addComponent<ContactLog>().label = "b";
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"b:enter:A"}));
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"b:stay:A"}));
+
+  // One on a body's object hears about the body's child colliders too.
+  c.addComponent<ContactLog>().label = "c";
+  physicsStep();
+  Journal j = takeContacts();
+  std::sort(j.begin(), j.end());
+  EXPECT_EQ(j, (Journal{"b:stay:A", "c:enter:A", "c:enter:A"})) << "C and its hand both touch A";
+  EXPECT_EQ(physics.touchingTriggerPairCount(), 3u) << "A-B, A-C and A-Hand (the hand is on C's body)";
+  EXPECT_EQ(hand.getComponent<SphereCollider>()->attachedRigidbody(), c.getComponent<Rigidbody>());
+  (void)a;
 }
 
 TEST_F(Triggers, ShouldSkipTheReportsOfAColliderTakenAwayByAnEarlierHandler) {
