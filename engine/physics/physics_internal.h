@@ -181,6 +181,18 @@ class Dispatcher final : public btCollisionDispatcher {
   std::vector<TriggerTouch> touches_;
 };
 
+// Bullet's dynamics world without its pass over kinematic bodies: the step's
+// transform pass gives every kinematic body the velocity of its move, and
+// Bullet's pass, which reads the pose that pass already replaced, would
+// zero it (a walking zombie's leg would then hit a ragdoll standing still).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar) override {}
+};
+
 // The broadphase keeps only the pairs that matter (pairMatters). What that
 // depends on changes only when an object goes into the world afresh (a new
 // shape, trigger flag, body or kinematic flag) or changes its layer (which
@@ -203,7 +215,7 @@ struct PhysicsWorld::Impl {
   physics_detail::Dispatcher dispatcher;
   physics_detail::LayeredBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  physics_detail::DynamicsWorld world;
   physics_detail::PairFilter filter;
   btVector3 gravity{0, -9.81f, 0};
 

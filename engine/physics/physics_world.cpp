@@ -712,13 +712,17 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
     Quat r = t.rotation();
     bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
     if (bs.kinematic()) {
-      btTransform before = bs.rb->getWorldTransform();
-      btTransform after = moved ? bodyPose(bs) : before;
-      Vec3 v = fromBt(after.getOrigin() - before.getOrigin()) / stepSeconds;
-      bs.kinematicVelocity = v;
-      bs.rb->setWorldTransform(after);
-      bs.rb->setInterpolationWorldTransform(after);
-      bs.rb->setLinearVelocity(toBt(v));
+      btVector3 linear(0, 0, 0), angular(0, 0, 0);
+      if (moved) {
+        btTransform before = bs.rb->getWorldTransform();
+        btTransform after = bodyPose(bs);
+        btTransformUtil::calculateVelocity(before, after, stepSeconds, linear, angular);
+        bs.rb->setWorldTransform(after);
+        bs.rb->setInterpolationWorldTransform(after);
+      }
+      bs.kinematicVelocity = fromBt(linear);
+      bs.rb->setLinearVelocity(linear);
+      bs.rb->setAngularVelocity(angular);
       if (moved && refreshActiveBoxes) world.updateSingleAabb(bs.rb.get());
     } else if (moved) {
       // Code placed a dynamic body: it jumps there, keeping its velocity.

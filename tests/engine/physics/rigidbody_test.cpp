@@ -141,6 +141,25 @@ TEST_F(Bodies, ShouldCarryKinematicBodiesWithTheirTransformsAndPushDynamicOnes) 
   // The kinematic body was not deflected, and the ball was shoved along.
   EXPECT_NEAR(paddle.transform().position().x, 1.0f, 1e-4f);
   EXPECT_GT(target.transform().position().x, 1.3f);
+  // The paddle's speed passed to the ball: it was hit, not only pushed out of the way.
+  EXPECT_GT(target.velocity().x, 2.0f);
+}
+
+TEST_F(Bodies, ShouldHitWithTheSpeedOfAKinematicBodysTurn) {
+  // A bat turning about its handle at 5 rad/s: its tip, 1.5 m out, moves
+  // at 7.5 m/s and sends a resting ball off faster than the bat's middle would.
+  SceneObject& bat = world.create("Bat");
+  SceneObject& blade = world.create("Blade", &bat.transform());
+  blade.transform().setLocalPosition({1.0f, 0, 0});
+  blade.addComponent<BoxCollider>().setSize({1.2f, 0.2f, 0.2f});
+  bat.addComponent<Rigidbody>().setIsKinematic(true);
+  Rigidbody& target = ball("Target", {1.45f, 0, 0.45f}, 0.2f);
+  target.setUseGravity(false);
+  for (int i = 0; i < 10; ++i) {
+    bat.transform().setRotation(Quat::euler(0, -5.0f * 0.02f * static_cast<float>(i + 1) * kRad2Deg, 0));
+    world.step(0.02f);
+  }
+  EXPECT_GT(target.velocity().magnitude(), 4.0f);
 }
 
 TEST_F(Bodies, ShouldReportCollisionEnterOnceToBothSides) {
