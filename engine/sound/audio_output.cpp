@@ -22,10 +22,15 @@ void NullAudioOutput::frameElapsed(float realSeconds) {
   float peak = 0;
   while (owed_ >= 1.0) {
     int frames = static_cast<int>(std::min<double>(owed_, kNullBlockFrames));
-    mixer_->render(block_.data(), frames);
     owed_ -= frames;
-    framesMixed_ += frames;
-    for (int n = 0; n < 2 * frames; ++n) peak = std::max(peak, std::fabs(block_[static_cast<std::size_t>(n)]));
+    framesPlayed_ += frames;
+    if (!listening()) {
+      mixer_->advance(frames);
+      continue;
+    }
+    mixer_->render(block_.data(), frames);
+    if (metering_)
+      for (int n = 0; n < 2 * frames; ++n) peak = std::max(peak, std::fabs(block_[static_cast<std::size_t>(n)]));
     std::size_t room = captureLimit_ > capture_.size() ? captureLimit_ - capture_.size() : 0;
     std::size_t take = std::min<std::size_t>(room, static_cast<std::size_t>(2 * frames));
     capture_.insert(capture_.end(), block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(take));
@@ -37,6 +42,11 @@ void NullAudioOutput::startCapture(int maxFrames) {
   capture_.clear();
   captureLimit_ = static_cast<std::size_t>(std::max(0, maxFrames)) * 2;
   capture_.reserve(captureLimit_);
+}
+
+void NullAudioOutput::setMetering(bool on) {
+  metering_ = on;
+  if (!on) lastPeak_ = 0;
 }
 
 std::unique_ptr<AudioOutput> openAudioOutput(bool headless) {

@@ -9,7 +9,8 @@
 //   3. keep the most important voices (priority, then loudness) up to the
 //      voice limit; the rest play on silently, as virtual voices;
 //   4. publish the voices to the audio thread;
-//   5. let the null device mix the frame's worth of audio.
+//   5. let the null device play the frame's worth of audio (mixing it only
+//      while a test captures or meters it).
 // Headless runs always use the null device; so do machines without sound.
 #pragma once
 

@@ -4,7 +4,9 @@
 // VoiceFrame: clip samples, start position, left/right gains) and publishes
 // it through a lock-free triple buffer; the consumer (the SDL audio thread,
 // or the main thread itself with the null device) takes the newest frame at
-// the start of each render and mixes. Voices keep their own cursor across
+// the start of each render and mixes. A consumer nobody listens to (the null
+// device) may advance instead: the voices move on exactly as a render would
+// move them, only no sample is computed. Voices keep their own cursor across
 // frames as long as their serial stays the same, so playback never depends
 // on the frame rate. Gains glide over a few milliseconds so volume changes,
 // starts and stops do not click.
@@ -60,6 +62,10 @@ class VoiceMixer {
   // Consumer: mixes `frames` stereo frames (interleaved L, R) into `out`,
   // replacing its contents.
   void render(float* out, int frames);
+  // Consumer: plays `frames` stereo frames into nowhere. Voices start, glide,
+  // loop, end and retire, and the epoch finishes, exactly as with render, so
+  // a later render carries on as if every frame had been mixed.
+  void advance(int frames);
 
   // Consumer-side statistics, for tests and diagnostics.
   int activeVoices() const { return activeVoices_; }
@@ -77,7 +83,10 @@ class VoiceMixer {
   };
 
   void take(const VoiceFrame& frame);
-  void mixVoice(VoiceState& v, float targetLeft, float targetRight, bool retiring, float* out, int frames);
+  // One pass of the consumer; `out` null plays the voices without mixing.
+  void play(float* out, int frames);
+  // Moves one voice on by `frames`, mixing it into `out` unless that is null.
+  void playVoice(VoiceState& v, float targetLeft, float targetRight, bool retiring, float* out, int frames);
 
   const int outputRate_;
   VoiceFrame slots_[3];

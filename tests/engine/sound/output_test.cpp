@@ -1,7 +1,13 @@
-// [Sound][Output] What reaches the null device: headless choice, positional
+// [Sound][Output] What reaches the null device: headless choice, mixing
+// only while listened to (with nothing the game sees changing), positional
 // panning and distance, mixer-group silence, the overall volume and the
 // voice limit by priority.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/sound/audio_listener.h"
 #include "sound_fixture.h"
@@ -20,12 +26,89 @@ class Output : public SoundWorld {
 
 TEST_F(Output, ShouldUseTheNullDeviceWhenHeadlessAndStillMix) {
   EXPECT_EQ(audio().output().name(), "null");
+  device().setMetering(true);
   SoundPlayer& p = player("flat", toneClip(440, 1.0f));
   p.play();
   frames(6);
-  EXPECT_EQ(device().framesMixed(), 6 * 800) << "a frame's worth of audio per frame";
+  EXPECT_EQ(device().framesPlayed(), 6 * 800) << "a frame's worth of audio per frame";
   EXPECT_GT(device().lastPeak(), 0.45f);
   EXPECT_NEAR(energy(0), energy(1), energy(0) * 1e-3f) << "a 2D sound is centred";
+}
+
+TEST_F(Output, ShouldMixOnlyWhileCapturingOrMetering) {
+  SoundPlayer& p = player("flat", toneClip(440, 2.0f));
+  p.loop = true;
+  p.play();
+  device().startCapture(1600);
+  frames(4);
+  EXPECT_EQ(device().captured().size(), 2u * 1600) << "a capture is mixed until it is full";
+  EXPECT_GT(energy(0), 0.0f);
+  EXPECT_EQ(device().lastPeak(), 0.0f) << "no peak is measured with the meter off";
+  device().setMetering(true);
+  frames(1);
+  EXPECT_GT(device().lastPeak(), 0.45f);
+  device().setMetering(false);
+  EXPECT_EQ(device().lastPeak(), 0.0f);
+  frames(3);
+  EXPECT_EQ(device().framesPlayed(), 8 * 800) << "unheard audio is still played at the same rate";
+  EXPECT_TRUE(p.isPlaying());
+  EXPECT_EQ(audio().voiceMixer().activeVoices(), 1);
+}
+
+// Everything the game and the audio system can see of a short scene, one
+// line per frame: players' flags, positions and voices, the mixer's
+// sounding voices and finished epoch, and the audio played. The mixer's
+// sounding voices are also kept in `voices`, frame by frame.
+std::vector<std::string> audibleHistory(bool listening, std::vector<int>& voices) {
+  Application::setHeadless(true);
+  World world{ProjectSettings::project()};
+  world.create("Camera").addComponent<AudioListener>();
+  AudioSystem& audio = world.system<AudioSystem>();
+  audio.setMaxVoices(2);
+  audio.nullOutput()->setMetering(listening);
+  auto make = [&](const char* name, AudioClipPtr clip, int priority) -> SoundPlayer& {
+    SoundPlayer& p = world.create(name).addComponent<SoundPlayer>();
+    p.setClip(std::move(clip));
+    p.priority = priority;
+    return p;
+  };
+  SoundPlayer& shot = make("shot", toneClip(300, 0.3f), 200);
+  SoundPlayer& hum = make("hum", toneClip(90, 0.05f, 44100), 150);
+  SoundPlayer& waiting = make("waiting", toneClip(500, 1.0f), 10);
+  shot.pitch = 1.3f;
+  hum.loop = true;
+  hum.pitch = 0.7f;
+  std::vector<std::string> lines;
+  for (int f = 0; f < 50; ++f) {
+    if (f == 0) shot.play(), hum.play(), waiting.play();
+    if (f == 20) hum.stop();
+    if (f == 24) shot.play();
+    if (f == 30) hum.play(), hum.setTime(0.02f);
+    if (f == 40) shot.stop(), hum.stop(), waiting.stop();
+    world.step(kFrame);
+    std::string line;
+    for (SoundPlayer* p : {&shot, &hum, &waiting}) {
+      char part[96];
+      std::snprintf(part, sizeof part, "%s %d %a %d | ", p->gameObject().name().c_str(), p->isPlaying(), p->time(),
+                    audio.isMixed(*p));
+      line += part;
+    }
+    line += std::to_string(audio.mixedVoiceCount()) + " " + std::to_string(audio.voiceMixer().activeVoices()) + " " +
+            std::to_string(audio.voiceMixer().finishedEpoch()) + " " +
+            std::to_string(audio.nullOutput()->framesPlayed());
+    lines.push_back(line);
+    voices.push_back(audio.voiceMixer().activeVoices());
+  }
+  return lines;
+}
+
+TEST(NullDevice, ShouldStartLoopEndAndRetireVoicesAlikeWhetherMixedOrNot) {
+  std::vector<int> voices;
+  const std::vector<std::string> unheard = audibleHistory(false, voices);
+  const std::vector<std::string> heard = audibleHistory(true, voices);
+  EXPECT_EQ(unheard, heard);
+  // The scene does go through voices ending, retiring and restarting.
+  EXPECT_EQ(std::set<int>(voices.begin(), voices.end()), (std::set<int>{0, 1, 2}));
 }
 
 TEST_F(Output, ShouldPanAndAttenuateByPositionAndSpatialBlend) {
@@ -60,6 +143,7 @@ TEST_F(Output, ShouldSilenceAGroupAtMinus80AndEverythingAtListenerVolumeZero) {
   SoundPlayer& fx = player("fx", toneClip(660, 2.0f));
   music.output = mixer->group("Music");
   fx.output = mixer->group("Effects");
+  device().setMetering(true);
   music.play();
   fx.play();
   frames(3);
