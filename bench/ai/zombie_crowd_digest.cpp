@@ -5,7 +5,13 @@
 // same; used to check that a speed-up changes nothing. The frames' CPU time
 // goes to stderr (the recording adds a little to it).
 //
-//   gs_ai_crowd_digest [zombies=50] [frames=600]
+//   gs_ai_crowd_digest [zombies=50] [frames=600] [--listeners]
+//
+// By default every object with a collider or body records the reports it
+// gets, so every trigger pair counts. With --listeners only the objects
+// whose own components take trigger reports record them: the world then
+// keeps no pairs that nobody hears, as in the game, and the frame time is
+// the game's.
 //
 // Depends on: bench/ai/zombie_arena.h.
 #include <time.h>
@@ -79,12 +85,16 @@ void addPose(Digest& d, const Transform& t) {
   d.add(t.rotation());
 }
 
-int run(int zombies, int frames) {
+constexpr std::uint32_t kTriggerHooks = hook::kTriggerEnter | hook::kTriggerStay | hook::kTriggerLeave;
+
+int run(int zombies, int frames, bool listenersOnly) {
   bench::ZombieArena arena(zombies, 0);
   std::vector<Transform*> bodies;
   std::vector<AIZombieStateMachine*> machines;
   arena.world.forEachObject([&](SceneObject& o) {
-    if (o.getComponent<Collider>() || o.getComponent<Rigidbody>()) o.addComponent<ReportDigest>();
+    bool records = listenersOnly ? (o.componentHooks() & kTriggerHooks) != 0
+                                 : o.getComponent<Collider>() || o.getComponent<Rigidbody>();
+    if (records) o.addComponent<ReportDigest>();
     if (o.getComponent<Rigidbody>()) bodies.push_back(&o.transform());
     if (auto* z = o.getComponent<AIZombieStateMachine>()) machines.push_back(z);
   });
@@ -114,9 +124,10 @@ int run(int zombies, int frames) {
 int main(int argc, char** argv) {
   int zombies = argc > 1 ? std::atoi(argv[1]) : 50;
   int frames = argc > 2 ? std::atoi(argv[2]) : 600;
-  if (zombies <= 0 || frames <= 0) {
-    std::fprintf(stderr, "usage: gs_ai_crowd_digest [zombies>0] [frames>0]\n");
+  bool listenersOnly = argc > 3 && std::strcmp(argv[3], "--listeners") == 0;
+  if (zombies <= 0 || frames <= 0 || argc > 4 || (argc > 3 && !listenersOnly)) {
+    std::fprintf(stderr, "usage: gs_ai_crowd_digest [zombies>0] [frames>0] [--listeners]\n");
     return 2;
   }
-  return gs::run(zombies, frames);
+  return gs::run(zombies, frames, listenersOnly);
 }

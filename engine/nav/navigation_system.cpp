@@ -96,6 +96,7 @@ struct NavigationSystem::Impl {
   };
   std::unordered_map<const NavMeshAgent*, AgentRecord> agents;
   std::vector<NavMeshAgent*> order;  // agents by identity, for a stable update order
+  mutable std::vector<float> cornerScratch;  // remainingOf's straight path, kept between calls
 
   bool ready() const { return mesh && query && crowd; }
 
@@ -179,13 +180,24 @@ struct NavigationSystem::Impl {
     return true;
   }
 
+  // Whether the agent's way to its target is at most `limit` long. The way
+  // never beats the straight line to its end (the corridor keeps the target
+  // on its last polygon, where the way ends), so an agent farther off than
+  // that needs no walk along its path; the margin covers float rounding.
+  bool remainingWithin(const AgentRecord& r, float limit) const {
+    const dtPathCorridor& c = crowd->getAgent(r.slot)->corridor;
+    if (dtVdist(c.getPos(), c.getTarget()) > limit * 1.001f + 1e-3f) return false;
+    return remainingOf(r) <= limit;
+  }
+
   float remainingOf(const AgentRecord& r) const {
     if (!ready() || r.slot < 0 || !r.hasTarget) return 0;
     if (r.view.pathPending) return kInfinity;
     if (r.remainingKnown) return r.remaining;
     const dtCrowdAgent* ag = crowd->getAgent(r.slot);
     const dtPathCorridor& c = ag->corridor;
-    std::vector<float> corners(kMaxPathPolys * 3);
+    std::vector<float>& corners = cornerScratch;
+    corners.resize(kMaxPathPolys * 3);
     int n = 0;
     float total = 0;
     if (c.getPathCount() > 0 &&
@@ -507,7 +519,7 @@ void NavigationSystem::animate(float frameSeconds) {
     dtCrowdAgentParams p = impl_->paramsOf(*a);
     bool arrived = r.hasTarget && a->stoppingDistance() > 0 && !r.view.pathPending &&
                    ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-                   impl_->remainingOf(r) <= a->stoppingDistance();
+                   impl_->remainingWithin(r, a->stoppingDistance());
     if (arrived) p.maxSpeed = 0;
     if (!a->autoBraking()) p.updateFlags &= ~DT_CROWD_ANTICIPATE_TURNS;
     if (p.maxSpeed != ag->params.maxSpeed || p.radius != ag->params.radius || p.height != ag->params.height ||
