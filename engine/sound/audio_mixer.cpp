@@ -23,8 +23,13 @@ float decibelsToLinear(float decibels) {
 
 float AudioMixerGroup::gain() const {
   float g = 1.0f;
-  for (const AudioMixerGroup* p = this; p; p = p->parent_) g *= decibelsToLinear(p->volumeDb_);
+  for (const AudioMixerGroup* p = this; p; p = p->parent_) g *= p->volumeGain_;
   return g;
+}
+
+void AudioMixer::setVolume(AudioMixerGroup& g, float decibels) {
+  g.volumeDb_ = decibels;
+  g.volumeGain_ = decibelsToLinear(decibels);
 }
 
 std::string AudioMixer::readGroup(const Json& j, const std::string& where, AudioMixerGroup* parent) {
@@ -44,9 +49,10 @@ std::string AudioMixer::readGroup(const Json& j, const std::string& where, Audio
   std::string here = where + " \"" + g.name_ + "\"";
   if (j.contains("volume")) {
     if (!j["volume"].is_number()) return here + ": volume: expected decibels, got " + jsonKind(j["volume"]);
-    g.volumeDb_ = j["volume"].get<float>();
-    if (!(g.volumeDb_ >= kSilenceDecibels && g.volumeDb_ <= kMaxDecibels))
+    const float decibels = j["volume"].get<float>();
+    if (!(decibels >= kSilenceDecibels && decibels <= kMaxDecibels))
       return here + ": volume " + j["volume"].dump() + " dB is outside -80..20";
+    setVolume(g, decibels);
   }
   if (j.contains("parameter")) {
     if (!j["parameter"].is_string() || j["parameter"].get<std::string>().empty())
@@ -119,7 +125,7 @@ bool AudioMixer::setFloat(std::string_view parameter, float decibels) {
          g->volumeDb_, " dB");
     return false;
   }
-  g->volumeDb_ = decibels < kSilenceDecibels ? kSilenceDecibels : (decibels > kMaxDecibels ? kMaxDecibels : decibels);
+  setVolume(*g, decibels < kSilenceDecibels ? kSilenceDecibels : (decibels > kMaxDecibels ? kMaxDecibels : decibels));
   return true;
 }
 

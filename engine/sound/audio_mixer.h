@@ -52,6 +52,7 @@ class AudioMixerGroup {
   AudioMixerGroup* parent_ = nullptr;
   AudioMixer* mixer_ = nullptr;
   float volumeDb_ = 0.0f;
+  float volumeGain_ = 1.0f;  // volumeDb_ as a factor, kept with it: every voice asks every frame
 };
 
 using AudioMixerGroupPtr = std::shared_ptr<AudioMixerGroup>;
@@ -77,6 +78,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 
  private:
   std::string readGroup(const Json& j, const std::string& where, AudioMixerGroup* parent);
+  static void setVolume(AudioMixerGroup& g, float decibels);
   AudioMixerGroup* findParameter(std::string_view parameter) const;
   AudioMixerGroupPtr share(AudioMixerGroup* g);
 

@@ -2,6 +2,7 @@
 #include "engine/sound/audio_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/application.h"
@@ -13,6 +14,17 @@
 #include "engine/sound/spatial.h"
 
 namespace gs {
+
+namespace {
+// One number that orders voices for the voice limit: priority first, then
+// the louder side. Non-negative floats order like their bit patterns; zero,
+// negative zero and not-a-number all count as silence.
+std::uint64_t importanceOf(int priority, float loudness) {
+  const std::uint64_t rank = static_cast<std::uint32_t>(priority) ^ 0x80000000u;
+  const std::uint32_t loud = loudness > 0.0f ? std::bit_cast<std::uint32_t>(loudness) : 0u;
+  return rank << 32 | loud;
+}
+}  // namespace
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
   output_ = openAudioOutput(Application::headless());
@@ -121,29 +133,43 @@ void AudioSystem::weighVoices() {
     ears = l->transform().position();
     facing = l->transform().rotation();
   }
+  const Vec3 earsRight = facing * Vec3::right();
   for (SoundPlayer* p : players_) {
     if (!p->audible(listenerPaused_)) continue;
     SpatialSettings s{p->spatialBlend, p->minDistance, p->maxDistance};
-    StereoGain g = spatialGains(p->transform().position(), ears, facing, s);
+    StereoGain g = spatialGains(p->transform().position(), ears, earsRight, s);
     float gain = clamp01(p->volume) * (p->output ? p->output->gain() : 1.0f);
     float left = g.left * gain, right = g.right * gain;
-    candidates_.push_back({p, left, right, std::max(left, right)});
+    // A source at a position that is not a number (a body flung away) is silent.
+    if (std::isnan(left)) left = 0.0f;
+    if (std::isnan(right)) right = 0.0f;
+    candidates_.push_back({p, left, right, importanceOf(p->priority, std::max(left, right)),
+                           static_cast<std::uint32_t>(candidates_.size())});
   }
-  // The voice limit: priority first, then the louder sound.
-  std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.player->priority != b.player->priority) return a.player->priority > b.player->priority;
-    return a.loudness > b.loudness;
-  });
+  // The voice limit: priority first, then the louder sound, then the one
+  // registered first. Only the voices that are mixed are put in order.
   mixedCount_ = std::min(candidates_.size(), static_cast<std::size_t>(maxVoices_));
+  auto first = [](const Candidate& a, const Candidate& b) {
+    return a.importance != b.importance ? a.importance > b.importance : a.order < b.order;
+  };
+  const auto mixedEnd = candidates_.begin() + static_cast<std::ptrdiff_t>(mixedCount_);
+  std::nth_element(candidates_.begin(), mixedEnd, candidates_.end(), first);
+  std::sort(candidates_.begin(), mixedEnd, first);
 }
 
 void AudioSystem::assignSlots() {
-  // Free the slots of voices that are no longer mixed.
+  // Voices still mixed keep their slots; the others' slots are freed.
+  bool slotted[kMaxMixedVoices] = {};
   for (Slot& s : slots_) {
+    s.candidate = -1;
     if (!s.owner) continue;
-    bool kept = false;
-    for (std::size_t i = 0; i < mixedCount_ && !kept; ++i) kept = candidates_[i].player == s.owner;
-    if (!kept) {
+    for (std::size_t i = 0; i < mixedCount_; ++i)
+      if (candidates_[i].player == s.owner) {
+        s.candidate = static_cast<int>(i);
+        slotted[i] = true;
+        break;
+      }
+    if (s.candidate < 0) {
       s.owner = nullptr;
       s.freedAt = lastEpoch_;
     }
@@ -151,16 +177,14 @@ void AudioSystem::assignSlots() {
   // New voices take the slot freed longest ago, so a voice fading out in
   // the audio thread is not cut short by its successor.
   for (std::size_t i = 0; i < mixedCount_; ++i) {
-    SoundPlayer* p = candidates_[i].player;
-    bool has = false;
-    for (const Slot& s : slots_) has = has || s.owner == p;
-    if (has) continue;
+    if (slotted[i]) continue;
     Slot* best = nullptr;
     for (Slot& s : slots_)
       if (!s.owner && (!best || s.freedAt < best->freedAt)) best = &s;
     if (!best) break;
-    best->owner = p;
+    best->owner = candidates_[i].player;
     best->serial = 0;
+    best->candidate = static_cast<int>(i);
   }
 }
 
@@ -177,9 +201,7 @@ void AudioSystem::publishVoices() {
     }
     SoundPlayer& p = *s.owner;
     const AudioClip& clip = *p.clip_;
-    const Candidate* cand = nullptr;
-    for (std::size_t k = 0; k < mixedCount_ && !cand; ++k)
-      if (candidates_[k].player == &p) cand = &candidates_[k];
+    const Candidate& cand = candidates_[static_cast<std::size_t>(s.candidate)];
     // A restart, a seek or a return from silence makes the audio thread jump.
     if (s.serial == 0 || s.restarts != p.restarts_) {
       s.serial = nextSerial_++;
@@ -193,8 +215,8 @@ void AudioSystem::publishVoices() {
     c.sampleRate = clip.frequency();
     c.pitch = p.pitch;
     c.loop = p.loop;
-    c.gainLeft = cand ? cand->left : 0.0f;
-    c.gainRight = cand ? cand->right : 0.0f;
+    c.gainLeft = cand.left;
+    c.gainRight = cand.right;
     // The audio thread reads this clip until a later frame has been rendered.
     bool found = false;
     for (Retained& r : retained_)

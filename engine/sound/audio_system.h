@@ -75,14 +75,16 @@ class AudioSystem final : public WorldSystem {
  private:
   struct Candidate {
     SoundPlayer* player;
-    float left, right;  // final gains before the overall volume
-    float loudness;     // the louder side, for the voice limit
+    float left, right;          // final gains before the overall volume
+    std::uint64_t importance;   // priority, then the louder side: larger keeps its voice
+    std::uint32_t order;        // place among this frame's audible players, for ties
   };
   struct Slot {
     SoundPlayer* owner = nullptr;
     std::uint32_t restarts = 0;   // the owner's restart count when last sent
     std::uint32_t serial = 0;
     std::uint64_t freedAt = 0;    // epoch at which the slot was last freed
+    int candidate = -1;           // the owner's place among this frame's candidates
   };
   struct Retained {
     AudioClipPtr clip;

@@ -20,6 +20,8 @@ struct SpatialSettings {
 // Inverse-distance attenuation (minDistance / distance) and a balance pan
 // from the source's side in the listener's frame: a 2D source plays at full
 // gain on both sides, a source hard right is silent on the left.
-StereoGain spatialGains(Vec3 source, Vec3 listenerPosition, Quat listenerRotation, const SpatialSettings& s);
+// `listenerRight` is the listener's right-hand direction (its rotation
+// times Vec3::right()), worked out once for all the sources of a frame.
+StereoGain spatialGains(Vec3 source, Vec3 listenerPosition, Vec3 listenerRight, const SpatialSettings& s);
 
 }  // namespace gs

@@ -4,6 +4,7 @@
 // voice limit by priority.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -188,6 +189,51 @@ TEST_F(Output, ShouldMixTheMostImportantVoicesWhenOutOfVoices) {
   high.stop();
   frames(1);
   EXPECT_TRUE(audio().isMixed(mid)) << "a freed voice goes to the next in line";
+}
+
+TEST_F(Output, ShouldKeepTheFirstOfEqualVoicesAndSilenceOnesWithNoPosition) {
+  audio().setMaxVoices(2);
+  SoundPlayer& lost = player("lost", toneClip(440, 2.0f), {std::nanf(""), 0, 0});
+  lost.spatialBlend = 1.0f;
+  SoundPlayer& first = player("first", toneClip(440, 2.0f));
+  SoundPlayer& second = player("second", toneClip(440, 2.0f));
+  SoundPlayer& third = player("third", toneClip(440, 2.0f));
+  for (SoundPlayer* p : {&lost, &first, &second, &third}) p->play();
+  frames(3);
+  EXPECT_TRUE(audio().isMixed(first));
+  EXPECT_TRUE(audio().isMixed(second));
+  EXPECT_FALSE(audio().isMixed(third)) << "among equals the one that came first keeps its voice";
+  EXPECT_FALSE(audio().isMixed(lost)) << "a source at no position counts as silent";
+  EXPECT_TRUE(std::isfinite(energy(0)) && energy(0) > 0.0f);
+}
+
+TEST_F(Output, ShouldMixExactlyTheVoicesThatComeFirstByPriorityLoudnessAndArrival) {
+  // Twelve players, five voices: priorities and volumes with ties across
+  // the cut, so a wrong selection or a wrong tie-break shows.
+  struct Voice {
+    int priority;
+    float volume;
+  } voices[] = {{128, 0.5f}, {128, 0.9f}, {64, 1.0f}, {200, 0.1f}, {128, 0.5f}, {128, 0.9f},
+                {200, 0.1f}, {0, 1.0f},   {128, 0.5f}, {128, 0.7f}, {64, 1.0f},  {128, 0.5f}};
+  audio().setMaxVoices(5);
+  std::vector<SoundPlayer*> players;
+  for (const Voice& v : voices) {
+    SoundPlayer& p = player("p" + std::to_string(players.size()), toneClip(440, 2.0f));
+    p.priority = v.priority;
+    p.volume = v.volume;
+    p.play();
+    players.push_back(&p);
+  }
+  frames(1);
+  // The two at 200, the two loudest at 128 and then the one at 0.7.
+  const std::set<std::size_t> expected = {3, 6, 1, 5, 9};
+  for (std::size_t i = 0; i < players.size(); ++i)
+    EXPECT_EQ(audio().isMixed(*players[i]), expected.count(i) == 1) << "player " << i;
+  // One more voice goes to the first of the 0.5s.
+  audio().setMaxVoices(6);
+  frames(1);
+  EXPECT_TRUE(audio().isMixed(*players[0]));
+  EXPECT_FALSE(audio().isMixed(*players[4]));
 }
 
 }  // namespace
