@@ -46,21 +46,31 @@ struct Glide {
   float at(int n) const { return n < frames ? from + step * static_cast<float>(n + 1) : to; }
 };
 
-// Resamples `count` frames of a voice from `cursor` on (linear
-// interpolation) and adds them into the interleaved `out`, whose first
-// frame is the pass's frame `first`.
+// The clip at a fractional frame, linearly interpolated; a loop's last
+// frame leads into its first.
+inline float sampleAt(const float* samples, int frameCount, bool loop, double at) {
+  const int index = static_cast<int>(at);
+  const float frac = static_cast<float>(at - index);
+  const float a = samples[index];
+  const float b = index + 1 < frameCount ? samples[index + 1] : (loop ? samples[0] : 0.0f);
+  return a + (b - a) * frac;
+}
+
+// Resamples `count` frames of a voice from `cursor` on and adds them into
+// the interleaved `out`, whose first frame is the pass's frame `first`.
 void mixRun(const float* samples, int frameCount, bool loop, double cursor, double step, int count, int first,
             const Glide& left, const Glide& right, float* out) {
-  for (int k = 0; k < count; ++k) {
-    const double at = cursorAt(cursor, k, step);
-    const int index = static_cast<int>(at);
-    const float frac = static_cast<float>(at - index);
-    const float a = samples[index];
-    const float b = index + 1 < frameCount ? samples[index + 1] : (loop ? samples[0] : 0.0f);
-    const float sample = a + (b - a) * frac;
-    const int n = first + k;
-    out[2 * k] += sample * left.at(n);
-    out[2 * k + 1] += sample * right.at(n);
+  // Frames still on the gain ramp, then the rest at the target gains.
+  const int ramped = std::clamp(left.frames - first, 0, count);
+  for (int k = 0; k < ramped; ++k) {
+    const float sample = sampleAt(samples, frameCount, loop, cursorAt(cursor, k, step));
+    out[2 * k] += sample * left.at(first + k);
+    out[2 * k + 1] += sample * right.at(first + k);
+  }
+  for (int k = ramped; k < count; ++k) {
+    const float sample = sampleAt(samples, frameCount, loop, cursorAt(cursor, k, step));
+    out[2 * k] += sample * left.to;
+    out[2 * k + 1] += sample * right.to;
   }
 }
 }  // namespace
