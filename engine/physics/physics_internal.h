@@ -185,9 +185,22 @@ class Dispatcher final : public btCollisionDispatcher {
 // transform pass gives every kinematic body the velocity of its move, and
 // Bullet's pass, which reads the pose that pass already replaced, would
 // zero it (a walking zombie's leg would then hit a ragdoll standing still).
+//
+// Nor does it refresh every active object's broadphase box each step: the
+// transform pass gives each object that moved its new box (a box depends
+// only on the pose and the shape, and a new shape goes in afresh), so only
+// bodies the simulation moves are left, and in a crowd those are a few
+// ragdolls among thousands of animated limbs.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject() && body->isActive()) updateSingleAabb(body);
+    }
+  }
 
  protected:
   void saveKinematicState(btScalar) override {}
@@ -290,9 +303,9 @@ struct PhysicsWorld::Impl {
   std::uint64_t seenHookGeneration = 0;
 
   // The step's phases.
-  // Without refreshActiveBoxes, the broadphase boxes of active objects are
-  // left to Bullet's step, which refreshes them before it looks for pairs.
-  void followTransforms(float stepSeconds, bool refreshActiveBoxes);
+  // Everything that moved takes its new pose and broadphase box here, while
+  // its data is at hand; Bullet's step then refreshes only dynamic bodies.
+  void followTransforms(float stepSeconds);
   void writeBack();
   void reportTriggers();
   void reportCollisions();

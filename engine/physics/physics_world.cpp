@@ -651,7 +651,7 @@ void PhysicsWorld::Impl::pairNewListeners() {
 }
 
 // Step phase 1: everything that follows its transform takes its pose.
-void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveBoxes) {
+void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   pairNewListeners();
   for (ColliderState* csp : colliderList) {
     ColliderState& cs = *csp;
@@ -678,7 +678,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
     }
     cs.object->setWorldTransform(objectPose(cs));
     cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
-    if (refreshActiveBoxes || !cs.object->isActive()) world.updateSingleAabb(cs.object.get());
+    world.updateSingleAabb(cs.object.get());
     cs.lastPosition = p;
     cs.lastRotation = r;
   }
@@ -723,7 +723,7 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds, bool refreshActiveB
       bs.kinematicVelocity = fromBt(linear);
       bs.rb->setLinearVelocity(linear);
       bs.rb->setAngularVelocity(angular);
-      if (moved && refreshActiveBoxes) world.updateSingleAabb(bs.rb.get());
+      if (moved) world.updateSingleAabb(bs.rb.get());
     } else if (moved) {
       // Code placed a dynamic body: it jumps there, keeping its velocity.
       bs.rb->setWorldTransform(bodyPose(bs));
@@ -1050,8 +1050,8 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 void PhysicsWorld::physicsStep(float stepSeconds) {
   if (stepSeconds <= 0) return;
-  // Follow transforms (Bullet's step refreshes the boxes of active objects).
-  impl_->followTransforms(stepSeconds, false);
+  // Follow transforms; what moved gets its new box at once.
+  impl_->followTransforms(stepSeconds);
   // Simulate.
   impl_->world.stepSimulation(stepSeconds, 0);
   // Hand dynamic poses back.
@@ -1063,7 +1063,7 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
 
 void PhysicsWorld::syncTransforms() {
   float step = world_.time().fixedDeltaTime;
-  impl_->followTransforms(step > 0 ? step : 0.02f, true);
+  impl_->followTransforms(step > 0 ? step : 0.02f);
   for (ColliderState* cs : impl_->colliderList)
     if (cs->object) impl_->world.updateSingleAabb(cs->object.get());
 }
