@@ -30,8 +30,9 @@ void AnimationSystem::animate(float frameSeconds) {
   // Controllers enabled during the phase start with the next frame.
   std::size_t count = animators_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Animator* a = animators_[i]) a->Update(frameSeconds);
+    if (Animator* a = animators_[i]) a->update(frameSeconds, samples_);
   running_ = false;
+  samples_.clear();
   std::erase(animators_, nullptr);
 }
 

@@ -2,12 +2,15 @@
 // enabled animation controller advances, calls its state behaviours, writes
 // its bones, hands root motion to its owner and runs its IK passes
 // (animator.h). Controllers join and leave as they are enabled and disabled.
+// Controllers playing a clip at the same time as another share its sampling
+// (clip_sample_cache.h).
 //
-// Depends on: animator.h, core/world.h.
+// Depends on: animator.h, clip_sample_cache.h, core/world.h.
 #pragma once
 
 #include <vector>
 
+#include "engine/anim/clip_sample_cache.h"
 #include "engine/core/world.h"
 
 namespace gs {
@@ -26,6 +29,7 @@ class AnimationSystem final : public WorldSystem {
 
  private:
   std::vector<Animator*> animators_;  // null where one left mid-phase
+  ClipSampleCache samples_;           // this phase's clip samples
   bool running_ = false;
 };
 

@@ -105,6 +105,7 @@ void Animator::setController(ControllerRef controller) {
     else if (p.type == AnimatorParameterType::Int) v.i = p.defaultInt;
     else v.b = p.type == AnimatorParameterType::Bool && p.defaultBool;
     rt_->values.push_back(v);
+    if (p.curveDriven) rt_->curveDriven.push_back(static_cast<int>(rt_->values.size()) - 1);
   }
   rt_->layers.resize(c.layers.size());
   rt_->stateBehaviours.resize(c.layers.size());
@@ -227,8 +228,6 @@ void Animator::ResetTrigger(std::string_view name) {
 bool Animator::HasParameter(int hash) const { return controller_ && controller_->findParameter(hash) >= 0; }
 
 // -------------------------------------------------------------------- layers
-
-int Animator::layerCount() const { return controller_ ? static_cast<int>(controller_->layers.size()) : 0; }
 
 int Animator::GetLayerIndex(std::string_view layerName) const {
   return controller_ ? controller_->findLayer(layerName) : -1;

@@ -44,6 +44,9 @@
 
 namespace gs {
 
+class AnimationSystem;
+class ClipSampleCache;
+
 class Animator : public Component {
   GS_COMPONENT(Animator, Component)
 
@@ -83,7 +86,7 @@ class Animator : public Component {
   bool HasParameter(int hash) const;
 
   // Layers.
-  int layerCount() const;
+  int layerCount() const { return controller_ ? static_cast<int>(controller_->layers.size()) : 0; }
   int GetLayerIndex(std::string_view layerName) const;  // -1 when absent
   std::string GetLayerName(int layerIndex) const;       // "" when out of range
   float GetLayerWeight(int layerIndex) const;
@@ -164,8 +167,9 @@ class Animator : public Component {
   // The humanoid bone map (scene data "humanBones").
   HumanBoneMap humanBones;
 
-  // One animation phase of this controller (the animation system calls it;
-  // see the file comment). Does nothing while disabled or without an asset.
+  // One animation phase of this controller (the animation system runs it for
+  // every enabled controller; see the file comment). Does nothing while
+  // disabled or without an asset.
   void Update(float deltaSeconds);
 
   // Called by the engine.
@@ -176,7 +180,11 @@ class Animator : public Component {
   struct Runtime;
 
  private:
+  friend class AnimationSystem;
+
   void assignController(const ControllerRef& controller) { setController(controller); }
+  // Update, sampling clips through the phase's shared samples.
+  void update(float deltaSeconds, ClipSampleCache& samples);
   void ensureBound();
   // The parameter of that hash and kind, or -1 (logged once per hash).
   int parameterIndex(int hash, int kind, std::string_view name) const;
@@ -186,8 +194,8 @@ class Animator : public Component {
   void driveCurves();
   void collectEvents();
   void runCallbacks();
-  void writePose();
-  void computeRootMotion();
+  void writePose(ClipSampleCache& samples);
+  void computeRootMotion(ClipSampleCache& samples);
   void handOverRootMotion();
   void runIkPasses();
   void applyLookAt();

@@ -53,6 +53,7 @@ struct Animator::Runtime {
   };
 
   std::vector<Value> values;
+  std::vector<int> curveDriven;  // parameters some clip's curve sets, ascending
   std::vector<Layer> layers;
   // Behaviours of each state: [layer][state].
   std::vector<std::vector<std::vector<StateMachineBehaviour*>>> stateBehaviours;

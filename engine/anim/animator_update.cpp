@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_runtime.h"
+#include "engine/anim/clip_sample_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -67,8 +68,13 @@ Quat normalisedOr(Quat q, Quat fallback) {
 }  // namespace
 
 void Animator::Update(float deltaSeconds) {
+  ClipSampleCache samples;
+  update(deltaSeconds, samples);
+}
+
+void Animator::update(float deltaSeconds, ClipSampleCache& samples) {
   if (!controller_ || !isActiveAndEnabled()) return;
-  ensureBound();
+  if (!rt_->bound) ensureBound();
   float dt = deltaSeconds * speed_;
   if (!std::isfinite(dt)) dt = 0;
   rt_->calls.clear();
@@ -84,8 +90,8 @@ void Animator::Update(float deltaSeconds) {
   runCallbacks();
   if (generation_ != generation || !isActiveAndEnabled()) return;
   // The pose, then root motion, then IK on top of the pose.
-  writePose();
-  computeRootMotion();
+  writePose(samples);
+  computeRootMotion(samples);
   handOverRootMotion();
   if (generation_ != generation || !isActiveAndEnabled()) return;
   runIkPasses();
@@ -240,9 +246,7 @@ void Animator::advanceLayer(int li, float dt) {
 void Animator::driveCurves() {
   Runtime& rt = *rt_;
   const AnimatorController& ctl = *controller_;
-  bool any = false;
-  for (const auto& p : ctl.parameters) any = any || p.curveDriven;
-  if (!any) return;
+  if (rt.curveDriven.empty()) return;
   rt.curveSums.assign(ctl.parameters.size(), 0.0f);
   for (int li = 0; li < layerCount(); ++li) {
     const Runtime::Layer& L = rt.layers[li];
@@ -266,8 +270,7 @@ void Animator::driveCurves() {
       }
     }
   }
-  for (std::size_t p = 0; p < ctl.parameters.size(); ++p)
-    if (ctl.parameters[p].curveDriven) rt.values[p].f = rt.curveSums[p];
+  for (int p : rt.curveDriven) rt.values[p].f = rt.curveSums[p];
 }
 
 void Animator::collectEvents() {
@@ -312,9 +315,10 @@ void Animator::collectEvents() {
 void Animator::runCallbacks() {
   const Runtime* rt = rt_.get();
   unsigned generation = generation_;
+  // Taken out of the play state, which a behaviour replacing the asset
+  // destroys; handed back at the end so the next phase reuses their memory.
   std::vector<Runtime::Call> calls = std::move(rt_->calls);
   std::vector<const AnimationEvent*> events = std::move(rt_->events);
-  ControllerRef keep = controller_;  // the clips the events point into stay alive
   for (const auto& c : calls) {
     for (StateMachineBehaviour* b : rt->stateBehaviours[c.layer][c.state]) {
       switch (c.kind) {
@@ -326,6 +330,7 @@ void Animator::runCallbacks() {
       if (generation_ != generation) return;
     }
   }
+  ControllerRef keep = events.empty() ? nullptr : controller_;  // the clips the events point into stay alive
   for (const AnimationEvent* e : events) {
     auto listeners = rt_->listeners;
     for (auto& [token, fn] : listeners) fn(*e);
@@ -338,9 +343,13 @@ void Animator::runCallbacks() {
     }
     if (generation_ != generation) return;
   }
+  calls.clear();
+  events.clear();
+  if (rt_->calls.empty()) rt_->calls.swap(calls);
+  if (rt_->events.empty()) rt_->events.swap(events);
 }
 
-void Animator::writePose() {
+void Animator::writePose(ClipSampleCache& samples) {
   Runtime& rt = *rt_;
   const AnimatorController& ctl = *controller_;
   std::size_t slots = rt.bones.size();
@@ -357,10 +366,8 @@ void Animator::writePose() {
     float lw = li == 0 ? 1.0f : L.weight;
     if (lw <= 0) continue;
     bool additive = ld.blending == LayerBlending::Additive;
-    std::fill(rt.layerPosition.begin(), rt.layerPosition.end(), Vec3());
-    std::fill(rt.layerRotation.begin(), rt.layerRotation.end(), Quat(0, 0, 0, 0));
-    std::fill(rt.layerPositionWeight.begin(), rt.layerPositionWeight.end(), 0.0f);
-    std::fill(rt.layerRotationWeight.begin(), rt.layerRotationWeight.end(), 0.0f);
+    // A layer whose clips move no bone (an empty state) leaves the pose alone.
+    bool moves = false;
     float fade = L.fade();
     for (int which = 0; which < 2; ++which) {
       int state = which == 0 ? L.current : L.next;
@@ -374,18 +381,26 @@ void Animator::writePose() {
         if (w <= 0) continue;
         const BoundClip& bc = st.motion.clips[k];
         const AnimationClip& clip = *bc.clip;
-        float ct = clipTimeFor(st, clip, time);
+        if (clip.tracks.empty()) continue;
+        if (!moves) {
+          moves = true;
+          std::fill(rt.layerPosition.begin(), rt.layerPosition.end(), Vec3());
+          std::fill(rt.layerRotation.begin(), rt.layerRotation.end(), Quat(0, 0, 0, 0));
+          std::fill(rt.layerPositionWeight.begin(), rt.layerPositionWeight.end(), 0.0f);
+          std::fill(rt.layerRotationWeight.begin(), rt.layerRotationWeight.end(), 0.0f);
+        }
+        ClipSampleCache::Pose pose = samples.pose(bc.clip, clipTimeFor(st, clip, time));
         for (std::size_t t = 0; t < bc.trackSlots.size(); ++t) {
           const BoneTrack& track = clip.tracks[t];
           int s = bc.trackSlots[t];
           if (!track.rotation.empty()) {
-            Quat q = clip.sampleRotation(track, ct);
+            Quat q = pose.rotation[t];
             // Additive layers add the turn away from the clip's first frame.
             if (additive) q = track.rotation.front().value.inverse() * q;
             accumulate(rt.layerRotation[s], rt.layerRotationWeight[s], q, w);
           }
           if (!track.position.empty()) {
-            Vec3 p = clip.samplePosition(track, ct);
+            Vec3 p = pose.position[t];
             if (additive) p -= track.position.front().value;
             rt.layerPosition[s] += p * w;
             rt.layerPositionWeight[s] += w;
@@ -393,6 +408,7 @@ void Animator::writePose() {
         }
       }
     }
+    if (!moves) continue;
     bool masked = !ld.mask.empty();
     for (std::size_t s = 0; s < slots; ++s) {
       if (masked && !ld.mask[s]) continue;
@@ -422,7 +438,7 @@ void Animator::writePose() {
   }
 }
 
-void Animator::computeRootMotion() {
+void Animator::computeRootMotion(ClipSampleCache& samples) {
   Runtime& rt = *rt_;
   const AnimatorController& ctl = *controller_;
   Vec3 position;
@@ -440,12 +456,13 @@ void Animator::computeRootMotion() {
     float now = which == 0 ? L.currentTime : L.nextTime;
     anim::MotionWeights mw = anim::motionWeights(st.motion, blendValue(st, rt));
     for (int k = 0; k < mw.count; ++k) {
-      const AnimationClip& clip = *st.motion.clips[k].clip;
+      const ClipRef& ref = st.motion.clips[k].clip;
+      const AnimationClip& clip = *ref;
       float w = sw * mw.w[k];
       if (w <= 0 || !clip.hasRootMotion()) continue;
       Vec3 dp;
       Quat dr;
-      clip.rootDelta(before * clip.length, now * clip.length, dp, dr);
+      samples.rootDelta(ref, before * clip.length, now * clip.length, dp, dr);
       position += dp * w;
       accumulate(rotationSum, rotationWeight, dr, w);
     }
