@@ -73,15 +73,16 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
   const btDbvtVolume shape = btDbvtVolume::FromMM(aabbMin, aabbMax);
   const btVector3 size = aabbMax - aabbMin;
   const btDbvtVolume& box = proxy->leaf->volume;
+  const btVector3 slack = btVector3(kSlack, kSlack, kSlack) + size * kSlackShare;
   if (box.Contain(shape)) {
     // Still inside: nothing to do unless the box is left far too large
     // (the object jumped or shrank).
     const btVector3 extra = box.Lengths() - size;
-    const btVector3 room = size * kPrediction + btVector3(1, 1, 1) * (4 * kSlack);
+    const btVector3 room = size * kPrediction + slack * 4;
     if (extra.x() <= room.x() && extra.y() <= room.y() && extra.z() <= room.z()) return;
   }
   btDbvtVolume fitted = shape;
-  fitted.Expand(btVector3(kSlack, kSlack, kSlack));
+  fitted.Expand(slack);
   btVector3 ahead = size * (0.5f * kPrediction);
   for (int axis = 0; axis < 3; ++axis)
     if (delta[axis] < 0) ahead[axis] = -ahead[axis];

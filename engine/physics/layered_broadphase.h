@@ -58,9 +58,13 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
   void printStats() override {}
 
-  // Room around a moving object's shape in its tree, metres [0.02..0.5]:
-  // larger boxes are re-inserted less often but overlap more.
+  // Room around a moving object's shape in its tree: kSlack metres
+  // [0.02..0.5] plus kSlackShare of its size [0..0.2] on each side. Larger
+  // boxes are re-inserted less often but overlap more; a zombie's 20 m
+  // sensor sphere would otherwise look for pairs among the whole crowd every
+  // few steps it walks sideways.
   static constexpr float kSlack = 0.3f;
+  static constexpr float kSlackShare = 0.05f;
   // How far a moving box reaches ahead, as a share of its size [0..1].
   static constexpr float kPrediction = 0.25f;
 

@@ -185,7 +185,9 @@ bool Dispatcher::touchTest(const btCollisionObject* a, const btCollisionObject* 
   const btCollisionObject* other = trigger == pa ? b : a;
   ColliderState* otherPrimitive = trigger == pa ? pb : pa;
   if (!otherPrimitive && other->getUserIndex() != kBodyObject) return false;
-  if (!needsCollision(a, b)) return true;
+  // The pair cache holds only pairs that matter (see PairFilter); what is
+  // left to ask is what Bullet asks: activity and ignored joint neighbours.
+  if ((!a->isActive() && !b->isActive()) || !a->checkCollideWith(b) || !b->checkCollideWith(a)) return true;
 
   const btCollisionObject* own = trigger == pa ? a : b;
   const btTransform& pose = own->getWorldTransform();
