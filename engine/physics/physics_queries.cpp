@@ -123,6 +123,125 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
   RaycastHit best;
 };
 
+// The nearest hit a caller's filter keeps, in raycastAll's order: by
+// distance, then by collider identity. Bullet passes on a hit only when its
+// fraction of the ray is below m_closestHitFraction, so that is kept at the
+// first fraction whose distance is beyond the best one: hits exactly as near
+// as the best still arrive for the tie-break, farther ones never do.
+struct FilteredRayCallback final : btCollisionWorld::RayResultCallback {
+  FilteredRayCallback(const QueryFilter& f, const Physics::RaycastFilter& k, Vec3 origin, Vec3 direction, float len)
+      : filter(f), keep(k), from(origin), dir(direction), length(len) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderState* cs = colliderOf(r.m_collisionObject, child);
+    if (!cs || !filter.accepts(*cs)) return m_closestHitFraction;
+    // The distance exactly as raycastAll computes it, so ties compare alike.
+    float distance = r.m_hitFraction * length;
+    if (found && (distance > best.distance ||
+                  (distance == best.distance && cs->collider->id() >= best.collider->id())))
+      return m_closestHitFraction;
+    // A ray that starts inside a collider does not see it.
+    if (cs->collider->shape() != ColliderShape::Mesh && worldShapeOf(*cs->collider).contains(from))
+      return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RaycastHit hit;
+    hit.distance = distance;
+    hit.point = from + dir * distance;
+    hit.normal = fromBt(n).normalized();
+    hit.collider = cs->collider;
+    hit.rigidbody = cs->collider->attachedRigidbody();
+    if (!keep(hit)) return m_closestHitFraction;
+    best = hit;
+    found = true;
+    float cutoff = r.m_hitFraction;
+    while (cutoff * length <= distance) cutoff = std::nextafter(cutoff, 2.0f);
+    m_closestHitFraction = cutoff;
+    return m_closestHitFraction;
+  }
+
+  const QueryFilter& filter;
+  const Physics::RaycastFilter& keep;
+  Vec3 from, dir;
+  float length;
+  bool found = false;
+  RaycastHit best;
+};
+
+// Walks the broadphase along the ray like Bullet's own ray test, but the
+// ray gets shorter as accepted hits are found: an object whose box the ray
+// no longer reaches is not ray-tested at all (the broadphase's own boxes
+// are larger, and may lag a moving body by a step, so each object's box is
+// taken afresh from its shape and pose here).
+//
+// Bullet's ray cast may stop up to a centimetre short of the surface it
+// finds, so a reported hit can lie just outside the shape's box: the box
+// is grown, and the ray kept, by kReachPad beyond the best hit, and nothing
+// that could be as near as the best hit is ever skipped.
+struct ShorteningRay final : btBroadphaseRayCallback {
+  static constexpr float kReachPad = 0.05f;  // metres, well above that centimetre
+
+  // The ray's direction and length are worked out as Bullet's own ray test
+  // does, so the broadphase visits the same boxes.
+  ShorteningRay(const btVector3& rayFrom, const btVector3& rayTo, FilteredRayCallback& cb) : from(rayFrom), result(cb) {
+    btVector3 d = rayTo - rayFrom;
+    d.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = d[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = d.dot(rayTo - rayFrom);
+    reach = m_lambda_max;
+    fromPose.setIdentity();
+    fromPose.setOrigin(rayFrom);
+    toPose.setIdentity();
+    toPose.setOrigin(rayTo);
+    // Float rounding of positions far from the origin: the pad grows with them.
+    pad = kReachPad + 1e-5f * (std::fabs(from.x()) + std::fabs(from.y()) + std::fabs(from.z()) + m_lambda_max);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!reaches(*shape, object->getWorldTransform())) return true;
+    btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+    if (result.found) reach = std::min(reach, btScalar(result.best.distance + pad));
+    return true;
+  }
+
+  // Whether the ray, as far as it still reaches, enters the shape's box at
+  // its pose (grown by the pad).
+  bool reaches(const btCollisionShape& shape, const btTransform& pose) const {
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    const btVector3 grow(pad, pad, pad);
+    lo -= grow;
+    hi += grow;
+    btScalar enter = 0, leave = reach;
+    for (int axis = 0; axis < 3; ++axis) {
+      btScalar near = ((m_signs[axis] ? hi : lo)[axis] - from[axis]) * m_rayDirectionInverse[axis];
+      btScalar far = ((m_signs[axis] ? lo : hi)[axis] - from[axis]) * m_rayDirectionInverse[axis];
+      enter = std::max(enter, near);
+      leave = std::min(leave, far);
+    }
+    return enter <= leave;
+  }
+
+  btVector3 from;
+  btTransform fromPose, toPose;
+  float pad;
+  btScalar reach;  // metres along the ray still worth testing
+  FilteredRayCallback& result;
+};
+
 bool includeTriggers(QueryTriggerInteraction q, bool global) {
   return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
 }
@@ -217,6 +336,24 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
   return static_cast<int>(results.size());
 }
 
+bool PhysicsWorld::raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                                   QueryTriggerInteraction triggers, const Physics::RaycastFilter& keep) {
+  hit = RaycastHit{};
+  Vec3 dir = direction.normalized();
+  if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0)) return false;
+  impl_->ensureFresh();
+  float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance);
+  if (length <= 0) return false;
+  QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
+  FilteredRayCallback cb(filter, keep, origin, dir, length);
+  const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
+  ShorteningRay ray(rayFrom, rayTo, cb);
+  impl_->broadphase.rayTest(rayFrom, rayTo, ray);
+  if (!cb.found) return false;
+  hit = cb.best;
+  return true;
+}
+
 bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                               int layerMask, QueryTriggerInteraction triggers) {
   hit = RaycastHit{};
@@ -290,6 +427,11 @@ std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistanc
 int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
                Q triggers) {
   return current().raycastAll(origin, direction, results, maxDistance, layerMask, triggers);
+}
+
+bool raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, Q triggers,
+                     RaycastFilter keep) {
+  return current().raycastFiltered(origin, direction, hit, maxDistance, layerMask, triggers, keep);
 }
 
 bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -32,6 +32,9 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class CharacterJoint;
+namespace Physics {
+class RaycastFilter;
+}
 
 class PhysicsWorld final : public WorldSystem {
  public:
@@ -53,6 +56,8 @@ class PhysicsWorld final : public WorldSystem {
                QueryTriggerInteraction triggers);
   int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance,
                  int layerMask, QueryTriggerInteraction triggers);
+  bool raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                       QueryTriggerInteraction triggers, const Physics::RaycastFilter& keep);
   bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                   int layerMask, QueryTriggerInteraction triggers);
   int overlapSphere(Vec3 position, float radius, std::vector<Collider*>& results, int layerMask,

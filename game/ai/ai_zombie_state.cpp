@@ -157,28 +157,19 @@ bool AIZombieState::ColliderIsVisible(Collider& other, RaycastHit& hitInfo, int 
   Vec3 v = other.gameObject().transform().position() - sensor;
   if (angle(v, z->transform().forward()) > z->fov() * 0.5f) return false;
 
-  // One list, reused: no allocation per report. Trigger volumes (sensor
-  // spheres, sound spheres, melee zones, beams) are not opaque.
-  static std::vector<RaycastHit> hits;
-  Physics::raycastAll(sensor, v.normalized(), hits, z->sensorRadius() * z->sight(), layerMask,
-                      QueryTriggerInteraction::Ignore);
-
+  // Trigger volumes (sensor spheres, sound spheres, melee zones, beams) are
+  // not opaque; the zombie's own body parts never block its view, another
+  // zombie's body does.
   GameSceneManager* registry = GameSceneManager::instance();
-  const RaycastHit* nearest = nullptr;
-  for (const RaycastHit& hit : hits) {
-    if (nearest && hit.distance >= nearest->distance) continue;
-    SceneObject* hitObject = hit.collider ? &hit.collider->gameObject() : nullptr;
-    if (hitObject && hitObject->layer() == _bodyPartLayer) {
-      // The zombie's own body parts never block its view; another zombie's body does.
-      AIStateMachine* owner = nullptr;
-      if (registry && hit.rigidbody) owner = registry->GetAIStateMachine(hit.rigidbody->id());
-      if (owner == z) continue;
-    }
-    nearest = &hit;
-  }
-  if (!nearest) return false;
-  hitInfo = *nearest;
-  return &nearest->collider->gameObject() == &other.gameObject();
+  auto blocksView = [&](const RaycastHit& hit) {
+    if (hit.collider->gameObject().layer() != _bodyPartLayer) return true;
+    AIStateMachine* owner = registry && hit.rigidbody ? registry->GetAIStateMachine(hit.rigidbody->id()) : nullptr;
+    return owner != z;
+  };
+  if (!Physics::raycastFiltered(sensor, v.normalized(), hitInfo, z->sensorRadius() * z->sight(), layerMask,
+                                QueryTriggerInteraction::Ignore, blocksView))
+    return false;
+  return &hitInfo.collider->gameObject() == &other.gameObject();
 }
 
 }  // namespace gs

@@ -1,8 +1,14 @@
 // [Physics][Queries] Ray casts, sphere casts and sphere overlaps: nearest
 // hits, layer masks, trigger inclusion, casts that start inside, bodies made
-// of several colliders.
+// of several colliders; the nearest hit a caller's filter keeps, against the
+// full list of hits in crowded random scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -208,6 +214,213 @@ TEST_F(Queries, ShouldSeeAColliderAsSoonAsItIsEnabledOrResized) {
   door.setEnabled(false);
   EXPECT_FALSE(Physics::raycast({2, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(door.bounds().extents, Vec3{});
+}
+
+// The hit raycastAll's list gives first among those `keep` accepts.
+RaycastHit firstKept(Vec3 origin, Vec3 direction, float maxDistance, int mask, Q triggers,
+                     const Physics::RaycastFilter& keep) {
+  for (const RaycastHit& h : Physics::raycastAll(origin, direction, maxDistance, mask, triggers))
+    if (keep(h)) return h;
+  return RaycastHit{};
+}
+
+TEST_F(Queries, FilteredRaycastShouldSkipWhatTheFilterRefusesAndStopAtTheNextCollider) {
+  BoxCollider& nearBox = box("Near", {0, 0, 3});
+  BoxCollider& middle = box("Middle", {0, 0, 6});
+  box("Far", {0, 0, 9});
+  std::vector<std::string> asked;
+  auto notNear = [&](const RaycastHit& h) {
+    asked.push_back(h.collider->gameObject().name());
+    return h.collider != &nearBox;
+  };
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, Q::Ignore, notNear));
+  EXPECT_EQ(hit.collider, &middle);
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "Near"), asked.end());
+
+  // Refusing everything, or a limit short of the next collider: no hit, and
+  // the record is cleared.
+  auto none = [](const RaycastHit&) { return false; };
+  EXPECT_FALSE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, Q::Ignore, none));
+  EXPECT_EQ(hit.collider, nullptr);
+  EXPECT_FALSE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 5.0f, Physics::kAllLayers, Q::Ignore, notNear));
+  // No direction, a bad origin or no length: nothing, the filter unasked.
+  asked.clear();
+  EXPECT_FALSE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 0}, hit, 100, Physics::kAllLayers, Q::Ignore, notNear));
+  EXPECT_FALSE(Physics::raycastFiltered({kInfinity, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, Q::Ignore,
+                                        notNear));
+  EXPECT_FALSE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 0, Physics::kAllLayers, Q::Ignore, notNear));
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Queries, FilteredRaycastShouldTakeLayersAndTriggersAsRaycastAllDoes) {
+  trigger("Zone", {0, 0, 2}, 0.5f);
+  box("Ignored", {0, 0, 3}, {1, 1, 1}, 2);
+  box("Zombie", {0, 0, 5}, {1, 1, 1}, bodyPart);
+  box("Wall", {0, 0, 8});
+  auto all = [](const RaycastHit&) { return true; };
+  struct Case {
+    int mask;
+    Q triggers;
+    bool globalSetting;
+    const char* expected;  // "" for no hit
+  };
+  const Case cases[] = {
+      {Physics::kDefaultRaycastLayers, Q::UseGlobal, true, "Zone"},
+      {Physics::kDefaultRaycastLayers, Q::UseGlobal, false, "Zombie"},
+      {Physics::kDefaultRaycastLayers, Q::Ignore, true, "Zombie"},
+      {Physics::kDefaultRaycastLayers, Q::Collide, false, "Zone"},
+      {Physics::kAllLayers, Q::Ignore, true, "Ignored"},
+      {1, Q::Ignore, true, "Wall"},
+      {1 << player, Q::Collide, true, ""},
+  };
+  for (const Case& c : cases) {
+    Physics::setQueriesHitTriggers(c.globalSetting);
+    RaycastHit hit;
+    bool found = Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, c.triggers, all);
+    std::string name = found ? hit.collider->gameObject().name() : "";
+    EXPECT_EQ(name, c.expected) << "mask " << c.mask << " triggers " << static_cast<int>(c.triggers);
+    RaycastHit listed = firstKept({0, 0, 0}, {0, 0, 1}, 100, c.mask, c.triggers, all);
+    EXPECT_EQ(hit.collider, listed.collider);
+    EXPECT_EQ(hit.distance, listed.distance);
+  }
+  Physics::setQueriesHitTriggers(true);
+}
+
+TEST_F(Queries, FilteredRaycastShouldBreakTiesByColliderIdentityAndSkipWhatItStartsIn) {
+  // Two boxes in the same place: the ray meets both at the same distance.
+  BoxCollider& first = box("First", {0, 0, 4});
+  BoxCollider& second = box("Second", {0, 0, 4});
+  ASSERT_LT(first.id(), second.id());
+  auto all = [](const RaycastHit&) { return true; };
+  auto notFirst = [&](const RaycastHit& h) { return h.collider != &first; };
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, Q::Ignore, all));
+  EXPECT_EQ(hit.collider, &first);
+  ASSERT_TRUE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, Q::Ignore, notFirst));
+  EXPECT_EQ(hit.collider, &second);
+  EXPECT_EQ(hit.distance, firstKept({0, 0, 0}, {0, 0, 1}, 100, -1, Q::Ignore, notFirst).distance);
+
+  // A ray starting inside a box does not see that box.
+  BoxCollider& around = box("Around", {0, 0, 0}, {2, 2, 2});
+  ASSERT_TRUE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, Q::Ignore, all));
+  EXPECT_NE(hit.collider, &around);
+  EXPECT_EQ(hit.collider, &first);
+}
+
+TEST_F(Queries, FilteredRaycastShouldLetABodySeePastItsOwnParts) {
+  // A body of two parts standing in front of another body: a filter on the
+  // rigid body sees through the first to the second, the way a zombie's
+  // sight ignores its own limbs.
+  auto makeBody = [&](const char* name, float z) -> Rigidbody& {
+    SceneObject& root = world.create(name);
+    root.setLayer(bodyPart);
+    root.transform().setPosition({0, 0, z});
+    auto& rb = root.addComponent<Rigidbody>();
+    rb.setIsKinematic(true);
+    root.addComponent<BoxCollider>().setSize({1, 2, 0.5f});
+    SceneObject& head = world.create("Head", &root.transform());
+    head.setLayer(bodyPart);
+    head.transform().setLocalPosition({0, 1.3f, 0});
+    head.addComponent<SphereCollider>().setRadius(0.3f);
+    return rb;
+  };
+  Rigidbody& self = makeBody("Self", 1);
+  Rigidbody& other = makeBody("Other", 6);
+  auto notSelf = [&](const RaycastHit& h) { return h.rigidbody != &self; };
+  for (float y : {0.0f, 1.3f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycastFiltered({0, y, -2}, {0, 0, 1}, hit, 100, 1 << bodyPart, Q::Ignore, notSelf));
+    EXPECT_EQ(hit.rigidbody, &other) << y;
+    RaycastHit listed = firstKept({0, y, -2}, {0, 0, 1}, 100, 1 << bodyPart, Q::Ignore, notSelf);
+    EXPECT_EQ(hit.collider, listed.collider) << y;
+    EXPECT_EQ(hit.distance, listed.distance) << y;
+  }
+}
+
+// A crowd of boxes, spheres, capsules, two-part kinematic bodies, falling
+// dynamic ones and trigger spheres over a mesh floor, some moved since the
+// last step: from random points in random directions, with a filter
+// refusing a third of the colliders, the filtered ray must give exactly the
+// first kept hit of the full list (same collider, distance, point, normal).
+TEST_F(Queries, FilteredRaycastShouldMatchTheFullListInACrowdedScene) {
+  RandomSource random(20240611);
+  auto somewhere = [&] { return Vec3{random.range(-8.0f, 8.0f), random.range(0.0f, 3.0f), random.range(-8.0f, 8.0f)}; };
+  SceneObject& floor = world.create("Floor");
+  ASSERT_EQ(floor.addComponent<MeshCollider>().setMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}},
+                                                       {0, 1, 2, 0, 2, 3}),
+            "");
+  std::vector<Transform*> movers;
+  for (int i = 0; i < 160; ++i) {
+    SceneObject& o = world.create("Thing");
+    o.transform().setPosition(somewhere());
+    o.transform().setEulerAngles({random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), 0});
+    o.setLayer(random.range(0, 3) == 0 ? bodyPart : 0);
+    switch (i % 6) {
+      case 0: o.addComponent<BoxCollider>().setSize({random.range(0.1f, 2.0f), random.range(0.1f, 2.0f), 0.3f}); break;
+      case 1: o.addComponent<SphereCollider>().setRadius(random.range(0.05f, 1.0f)); break;
+      case 2: {
+        auto& c = o.addComponent<CapsuleCollider>();
+        c.setRadius(random.range(0.1f, 0.4f));
+        c.setHeight(random.range(0.8f, 2.0f));
+        break;
+      }
+      case 3: {
+        o.addComponent<Rigidbody>().setIsKinematic(true);
+        o.addComponent<BoxCollider>().setSize({0.4f, 1.2f, 0.3f});
+        SceneObject& part = world.create("Part", &o.transform());
+        part.setLayer(o.layer());
+        part.transform().setLocalPosition({0, 0.9f, 0});
+        part.addComponent<SphereCollider>().setRadius(0.25f);
+        movers.push_back(&o.transform());
+        break;
+      }
+      case 4: {
+        o.transform().setPosition(somewhere() + Vec3{0, 2, 0});
+        o.addComponent<Rigidbody>();
+        o.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
+        break;
+      }
+      default: {
+        auto& s = o.addComponent<SphereCollider>();
+        s.setRadius(random.range(0.5f, 3.0f));
+        s.setIsTrigger(true);
+        break;
+      }
+    }
+  }
+  auto keep = [](const RaycastHit& h) { return h.collider->id() % 3 != 0; };
+  int hits = 0, compared = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      Vec3 from = somewhere();
+      Vec3 dir = random.onUnitSphere();
+      float reach = random.range(2.0f, 30.0f);
+      int mask = i % 4 == 0 ? 1 << bodyPart : Physics::kDefaultRaycastLayers;
+      Q triggers = i % 2 ? Q::Ignore : Q::Collide;
+      RaycastHit hit;
+      bool found = Physics::raycastFiltered(from, dir, hit, reach, mask, triggers, keep);
+      RaycastHit listed = firstKept(from, dir, reach, mask, triggers, keep);
+      ++compared;
+      ASSERT_EQ(found, listed.collider != nullptr) << "round " << round << " ray " << i;
+      if (!found) continue;
+      ++hits;
+      ASSERT_EQ(hit.collider, listed.collider) << "round " << round << " ray " << i;
+      EXPECT_EQ(hit.distance, listed.distance);
+      EXPECT_EQ(hit.point, listed.point);
+      EXPECT_EQ(hit.normal, listed.normal);
+      EXPECT_EQ(hit.rigidbody, listed.rigidbody);
+    }
+    // The kinematic bodies walk on and the dynamic ones fall; the next
+    // round casts through the world as the step left it.
+    for (Transform* t : movers) t->setPosition(t->position() + Vec3{random.range(-0.5f, 0.5f), 0, random.range(-0.5f, 0.5f)});
+    for (int s = 0; s < 10; ++s) world.step(1 / 60.f);
+  }
+  // The scene is dense enough that most rays hit something.
+  EXPECT_GT(hits, compared / 3);
 }
 
 }  // namespace
