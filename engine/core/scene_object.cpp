@@ -28,6 +28,18 @@ void SceneObject::keepAcrossScenes() {
   transform_->root().gameObject().sceneHandle_ = world_.persistentScene().handle();
 }
 
+void SceneObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  world_.noteObjectTraitsChanged();
+}
+
+void SceneObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  world_.noteObjectTraitsChanged();
+}
+
 Component* SceneObject::addComponent(const ComponentType& type) {
   if (!type.creatable()) return nullptr;
   return &type.create(*this);
@@ -45,7 +57,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
   c.hooks_ = type.hooks();
   if (type.hooks() & ~componentHooks_) {
     componentHooks_ |= type.hooks();
-    world_.noteHooksGained();
+    world_.noteObjectTraitsChanged();
   }
   components_.push_back(std::move(component));
   if (!constructing_ && activeInHierarchy_ && !destroyed_) {

@@ -27,10 +27,10 @@ class SceneObject final : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -51,7 +51,7 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Every hook (hook::k...) that some component ever attached here overrides.
   // It only grows, so a system may drop work for objects that cannot listen
-  // and take it up again when World::hookUnionGeneration() moves on.
+  // and take it up again when World::objectTraitsGeneration() moves on.
   std::uint32_t componentHooks() const { return componentHooks_; }
 
   template <class T>

@@ -131,11 +131,13 @@ class World {
   int addSceneLoadedListener(SceneListener fn);
   void removeSceneLoadedListener(int token);
 
-  // Grows whenever some object's componentHooks() gains a hook.
-  std::uint64_t hookUnionGeneration() const { return hookUnionGeneration_; }
+  // Grows whenever some object's tag or layer changes or its
+  // componentHooks() gain a hook: a system that sorts objects by these (the
+  // physics pairs them by layer, tag and listeners) looks again only then.
+  std::uint64_t objectTraitsGeneration() const { return objectTraitsGeneration_; }
 
   // Called by the engine.
-  void noteHooksGained() { ++hookUnionGeneration_; }
+  void noteObjectTraitsChanged() { ++objectTraitsGeneration_; }
   void noteStart(Component& c);
   void linkHooks(Component& c);
   void unlinkHooks(Component& c);
@@ -176,7 +178,7 @@ class World {
   ProjectSettings settings_;
   TimeState time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::uint64_t hookUnionGeneration_ = 0;
+  std::uint64_t objectTraitsGeneration_ = 0;
   std::vector<Component*> lists_[3];
   bool listsDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStarts_;

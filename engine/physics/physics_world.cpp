@@ -640,7 +640,7 @@ void PhysicsWorld::Impl::ensureFresh() {
 }
 
 void PhysicsWorld::Impl::pairNewListeners() {
-  std::uint64_t generation = owner.world().hookUnionGeneration();
+  std::uint64_t generation = owner.world().objectTraitsGeneration();
   if (generation == seenHookGeneration) return;
   seenHookGeneration = generation;
   for (ColliderState* cs : colliderList)
