@@ -53,6 +53,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
   proxy->m_uniqueId = ++nextId_;
   proxy->role = pairRoleOf(*static_cast<const btCollisionObject*>(userPtr));
   proxy->leaf = treeOf(proxy->role.layer, proxy->role.seeker).insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+  if (proxy->role.compound) ++compounds_[treeIndex(proxy->role.layer, proxy->role.seeker)];
   findPairs(*proxy);
   return proxy;
 }
@@ -60,6 +61,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
   auto* proxy = static_cast<Proxy*>(absProxy);
   treeOf(proxy->role.layer, proxy->role.seeker).remove(proxy->leaf);
+  if (proxy->role.compound) --compounds_[treeIndex(proxy->role.layer, proxy->role.seeker)];
   pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
   delete proxy;
 }
@@ -117,6 +119,20 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     if (!tree.m_root) continue;
     tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                          rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, visitor);
+  }
+}
+
+void LayeredBroadphase::rayTestLayers(const btVector3& rayFrom, const btVector3& rayTo,
+                                      btBroadphaseRayCallback& rayCallback, std::uint32_t layers) {
+  RayVisitor visitor(rayCallback);
+  const btVector3 none(0, 0, 0);
+  for (std::size_t i = 0; i < trees_.size(); ++i) {
+    btDbvt& tree = trees_[i];
+    if (!tree.m_root) continue;
+    std::size_t layer = i / 2;
+    if (layer < 32 && !((layers >> layer) & 1u) && compounds_[i] == 0) continue;
+    tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                         rayCallback.m_lambda_max, none, none, rayStack_, visitor);
   }
 }
 

@@ -14,7 +14,8 @@
 // A moving object's box in its tree is a little larger than its shape and
 // reaches ahead in the way it moves; while the shape stays inside, nothing
 // is re-inserted or paired. Pairs whose boxes no longer overlap are dropped
-// at every step's pair pass. Ray and box queries visit every tree.
+// at every step's pair pass. Ray and box queries visit every tree, or only
+// those that can hold what a layer mask lets through.
 //
 // Depends on: Bullet (btDbvt, btHashedOverlappingPairCache).
 #pragma once
@@ -32,6 +33,7 @@ struct PairRole {
   std::uint32_t collidesWith = 0; // the layers it touches, one bit each
   bool seeker = false;            // a trigger or a dynamic body
   bool pairsWithNothing = false;  // degenerate shapes touch nothing
+  bool compound = false;          // a rigid body: its colliders may lie on any layer
 };
 // Provided by the physics world for the objects it puts in.
 PairRole pairRoleOf(const btCollisionObject& object);
@@ -51,6 +53,12 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  // A ray walk through the trees of the layers in `layers` only (with the
+  // trees of rigid bodies, whose colliders may lie on any layer, and of
+  // out-of-range layers), for a query whose mask lets nothing else through.
+  // It trusts every object to sit in the tree of its current layer.
+  void rayTestLayers(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                     std::uint32_t layers);
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
@@ -71,11 +79,13 @@ class LayeredBroadphase final : public btBroadphaseInterface {
  private:
   struct Proxy;
   static constexpr int kLayers = 33;  // 32 layers and one for out-of-range ones
-  btDbvt& treeOf(int layer, bool seeker) { return trees_[static_cast<std::size_t>(layer * 2 + (seeker ? 1 : 0))]; }
+  static std::size_t treeIndex(int layer, bool seeker) { return static_cast<std::size_t>(layer * 2 + (seeker ? 1 : 0)); }
+  btDbvt& treeOf(int layer, bool seeker) { return trees_[treeIndex(layer, seeker)]; }
   // Adds the pairs of a proxy whose box was just inserted.
   void findPairs(Proxy& proxy);
 
   std::array<btDbvt, kLayers * 2> trees_;
+  std::array<int, kLayers * 2> compounds_{};  // rigid bodies in each tree
   btHashedOverlappingPairCache pairs_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int nextId_ = 0;

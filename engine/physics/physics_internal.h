@@ -297,10 +297,15 @@ struct PhysicsWorld::Impl {
   void refreshJointsOf(physics_detail::BodyState& bs);
   // Brings dirty bodies and joints up to date (before steps and queries).
   void ensureFresh();
-  // Objects that gained a trigger hook since the last look: their colliders
-  // pair afresh, now that their trigger pairs matter (see PairTraits).
-  void pairNewListeners();
-  std::uint64_t seenHookGeneration = 0;
+  // When some object's tag, layer or hooks changed since the last look:
+  // colliders and bodies whose layer or tag is new, or that gained a trigger
+  // hook (so their trigger pairs matter now, see PairTraits), pair afresh.
+  // Between looks every object sits in the broadphase under its own layer.
+  void syncObjectTraits();
+  std::uint64_t syncedTraitsGeneration = 0;
+  // Whether every object is in the broadphase under its current layer, so a
+  // query may walk only the layers its mask lets through.
+  bool layersSettled() const { return owner.world().objectTraitsGeneration() == syncedTraitsGeneration; }
 
   // The step's phases.
   // Everything that moved takes its new pose and broadphase box here, while

@@ -348,7 +348,8 @@ bool PhysicsWorld::raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit,
   FilteredRayCallback cb(filter, keep, origin, dir, length);
   const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
   ShorteningRay ray(rayFrom, rayTo, cb);
-  impl_->broadphase.rayTest(rayFrom, rayTo, ray);
+  if (impl_->layersSettled()) impl_->broadphase.rayTestLayers(rayFrom, rayTo, ray, static_cast<std::uint32_t>(layerMask));
+  else impl_->broadphase.rayTest(rayFrom, rayTo, ray);
   if (!cb.found) return false;
   hit = cb.best;
   return true;

@@ -101,6 +101,7 @@ PairRole pairRoleOf(const btCollisionObject& object) {
   role.collidesWith = t.collidesWith;
   role.seeker = t.trigger || t.dynamic;
   role.pairsWithNothing = t.degenerate;
+  role.compound = object.getUserIndex() == kBodyObject;
   return role;
 }
 
@@ -639,10 +640,11 @@ void PhysicsWorld::Impl::ensureFresh() {
   }
 }
 
-void PhysicsWorld::Impl::pairNewListeners() {
+void PhysicsWorld::Impl::syncObjectTraits() {
   std::uint64_t generation = owner.world().objectTraitsGeneration();
-  if (generation == seenHookGeneration) return;
-  seenHookGeneration = generation;
+  if (generation == syncedTraitsGeneration) return;
+  syncedTraitsGeneration = generation;
+  // Objects that gained a trigger hook: their pairs matter now.
   for (ColliderState* cs : colliderList)
     if (cs->object && !cs->traits.hears && colliderHears(*cs)) {
       removeOwnObject(*cs);
@@ -650,31 +652,37 @@ void PhysicsWorld::Impl::pairNewListeners() {
     }
   for (BodyState* bs : bodyList)
     if (bs->inWorld && !bs->dirty && !bs->traits.hears && bodyHears(*bs)) repairBody(*bs);
+  // A new layer or tag pairs other things: the object goes in afresh.
+  for (ColliderState* cs : colliderList) {
+    bool retagged = cs->pairedTag.name != cs->owner->tag();
+    if (!cs->object) {
+      // A merged collider with a new tag: its body pairs afresh.
+      if (retagged && cs->body && cs->body->inWorld && !cs->body->dirty) repairBody(*cs->body);
+    } else if (retagged || cs->layer() != cs->pairedLayer) {
+      removeOwnObject(*cs);
+      addOwnObject(*cs);
+    }
+  }
+  for (BodyState* bs : bodyList)
+    if (bs->inWorld && !bs->dirty && bs->owner->layer() != bs->pairedLayer) repairBody(*bs);
 }
 
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
-  pairNewListeners();
+  syncObjectTraits();
   for (ColliderState* csp : colliderList) {
     ColliderState& cs = *csp;
-    bool retagged = cs.pairedTag.name != cs.owner->tag();
-    if (!cs.object) {
-      // A merged collider with a new tag: its body pairs afresh.
-      if (retagged && cs.body && cs.body->inWorld && !cs.body->dirty) repairBody(*cs.body);
-      continue;
-    }
+    if (!cs.object) continue;
     const Transform& t = *cs.transform;
     Vec3 p = t.position();
     Quat r = t.rotation();
     Vec3 s = t.lossyScale();
     bool rescaled = !samePose(s, cs.lastScale);
-    bool relayered = cs.layer() != cs.pairedLayer || retagged;
-    if (!rescaled && !relayered && samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
-    if (rescaled || relayered) {
-      // A new shape means new contact algorithms, a new layer or tag other
-      // pairs: the object goes in afresh.
+    if (!rescaled && samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
+    if (rescaled) {
+      // A new shape means new contact algorithms: the object goes in afresh.
       removeOwnObject(cs);
-      if (rescaled) buildShape(cs);
+      buildShape(cs);
       addOwnObject(cs);
       continue;
     }
@@ -708,7 +716,6 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   for (BodyState* bsp : bodyList) {
     BodyState& bs = *bsp;
     if (!bs.inWorld) continue;
-    if (bs.owner->layer() != bs.pairedLayer) repairBody(bs);
     const Transform& t = *bs.transform;
     Vec3 p = t.position();
     Quat r = t.rotation();

@@ -341,6 +341,47 @@ TEST_F(Queries, FilteredRaycastShouldLetABodySeePastItsOwnParts) {
   }
 }
 
+TEST_F(Queries, FilteredRaycastShouldFindWhatItsMaskLetsThroughWhereverItWasPaired) {
+  auto all = [](const RaycastHit&) { return true; };
+  const int mask = 1 << bodyPart;
+  // A box moved onto a layer of the mask since the last step is seen at
+  // once, and one moved off it is no longer seen.
+  BoxCollider& moved = box("Moved", {0, 0, 4}, {1, 1, 1}, 2);
+  BoxCollider& left = box("Left", {0, 0, 8}, {1, 1, 1}, bodyPart);
+  world.step(1 / 60.f);
+  moved.gameObject().setLayer(bodyPart);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, mask, Q::Ignore, all));
+  EXPECT_EQ(hit.collider, &moved);
+  moved.gameObject().setLayer(2);
+  left.gameObject().setLayer(2);
+  EXPECT_FALSE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, mask, Q::Ignore, all));
+  world.step(1 / 60.f);
+  EXPECT_FALSE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, mask, Q::Ignore, all));
+  left.gameObject().setLayer(bodyPart);
+  world.step(1 / 60.f);
+  ASSERT_TRUE(Physics::raycastFiltered({0, 0, 0}, {0, 0, 1}, hit, 100, mask, Q::Ignore, all));
+  EXPECT_EQ(hit.collider, &left);
+
+  // A body on a layer outside the mask, with a part on a layer inside it:
+  // the part is seen, the body's own collider is not.
+  SceneObject& root = world.create("Body");
+  root.setLayer(2);
+  root.transform().setPosition({3, 0, 0});
+  root.addComponent<Rigidbody>().setIsKinematic(true);
+  root.addComponent<BoxCollider>().setSize({1, 1, 1});
+  SceneObject& arm = world.create("Arm", &root.transform());
+  arm.setLayer(bodyPart);
+  arm.transform().setLocalPosition({0, 0, 2});
+  auto& armCollider = arm.addComponent<SphereCollider>();
+  armCollider.setRadius(0.3f);
+  world.step(1 / 60.f);
+  for (float z : {0.0f, 2.0f}) {
+    bool found = Physics::raycastFiltered({3, 5, z}, {0, -1, 0}, hit, 100, mask, Q::Ignore, all);
+    EXPECT_EQ(found ? hit.collider : nullptr, z == 0 ? nullptr : &armCollider) << z;
+  }
+}
+
 // A crowd of boxes, spheres, capsules, two-part kinematic bodies, falling
 // dynamic ones and trigger spheres over a mesh floor, some moved since the
 // last step: from random points in random directions, with a filter
@@ -350,9 +391,8 @@ TEST_F(Queries, FilteredRaycastShouldMatchTheFullListInACrowdedScene) {
   RandomSource random(20240611);
   auto somewhere = [&] { return Vec3{random.range(-8.0f, 8.0f), random.range(0.0f, 3.0f), random.range(-8.0f, 8.0f)}; };
   SceneObject& floor = world.create("Floor");
-  ASSERT_EQ(floor.addComponent<MeshCollider>().setMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}},
-                                                       {0, 1, 2, 0, 2, 3}),
-            "");
+  MeshCollider& floorMesh = floor.addComponent<MeshCollider>();
+  ASSERT_EQ(floorMesh.setMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}}, {0, 1, 2, 0, 2, 3}), "");
   std::vector<Transform*> movers;
   for (int i = 0; i < 160; ++i) {
     SceneObject& o = world.create("Thing");
@@ -392,7 +432,9 @@ TEST_F(Queries, FilteredRaycastShouldMatchTheFullListInACrowdedScene) {
       }
     }
   }
-  auto keep = [](const RaycastHit& h) { return h.collider->id() % 3 != 0; };
+  // Identities counted from the floor's, so the refused third is the same
+  // whatever other tests made before; the floor itself is kept.
+  auto keep = [first = floorMesh.id()](const RaycastHit& h) { return (h.collider->id() - first) % 3 != 2; };
   int hits = 0, compared = 0;
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 300; ++i) {
