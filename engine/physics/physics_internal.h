@@ -122,11 +122,24 @@ struct JointState {
   bool dirty = true;
 };
 
+// A body's compound shape, showing the local box Bullet keeps to itself.
+class BodyCompound final : public btCompoundShape {
+ public:
+  using btCompoundShape::btCompoundShape;
+  const btVector3& localBoxMin() const { return m_localAabbMin; }
+  const btVector3& localBoxMax() const { return m_localAabbMax; }
+};
+
 struct BodyState {
   // What the per-step passes read comes first (see ColliderState).
   Rigidbody* body = nullptr;
   const Transform* transform = nullptr;  // the body's object and transform (see ColliderState)
   const SceneObject* owner = nullptr;
+  // The compound's box about its centre, half size with the margin, as
+  // Bullet takes it for the body's broadphase box; kept here so a moved
+  // kinematic body's box is found without going through its shape.
+  btVector3 boxCentre{0, 0, 0};
+  btVector3 boxHalf{0, 0, 0};
   std::unique_ptr<btCompoundShape> compound;  // declared before the body, so it outlives it
   std::unique_ptr<btRigidBody> rb;
   Vec3 lastPosition;         // object pose as last taken or written
@@ -320,6 +333,9 @@ struct PhysicsWorld::Impl {
 
   btTransform objectPose(const physics_detail::ColliderState& cs) const;
   btTransform bodyPose(const physics_detail::BodyState& bs) const;
+  btTransform bodyPose(const physics_detail::BodyState& bs, Vec3 position, Quat rotation) const;
+  // A moved kinematic body's new broadphase box.
+  void moveBodyBox(physics_detail::BodyState& bs, const btTransform& pose);
 };
 
 // Delivery of a collision report to the components of an object (enabled,

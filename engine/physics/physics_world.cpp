@@ -297,7 +297,7 @@ BodyState* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
 }
 
 btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs) const {
-  const Transform& t = cs.collider->transform();
+  const Transform& t = *cs.transform;
   if (cs.isController) {
     auto& cc = static_cast<const CharacterController&>(*cs.collider);
     return btTransform(btQuaternion::getIdentity(), toBt(t.transformPoint(cc.center())));
@@ -320,9 +320,30 @@ btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs) const {
 }
 
 btTransform PhysicsWorld::Impl::bodyPose(const BodyState& bs) const {
-  const Transform& t = bs.body->transform();
-  Quat r = t.rotation();
-  return btTransform(toBt(r), toBt(t.position() + r * bs.comLocal));
+  return bodyPose(bs, bs.transform->position(), bs.transform->rotation());
+}
+
+btTransform PhysicsWorld::Impl::bodyPose(const BodyState& bs, Vec3 position, Quat rotation) const {
+  return btTransform(toBt(rotation), toBt(position + rotation * bs.comLocal));
+}
+
+// The body's broadphase box at a pose, worked out exactly as Bullet works
+// out a compound's (btCompoundShape::getAabb, then the contact threshold
+// of btCollisionWorld::updateSingleAabb), from the box kept in the state.
+void PhysicsWorld::Impl::moveBodyBox(BodyState& bs, const btTransform& pose) {
+  const btMatrix3x3 turned = pose.getBasis().absolute();
+  const btVector3 centre = pose(bs.boxCentre);
+  const btVector3 extent = bs.boxHalf.dot3(turned[0], turned[1], turned[2]);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  btVector3 lo = centre - extent, hi = centre + extent;
+  lo -= threshold;
+  hi += threshold;
+  // Bullet's own pass deals with a body grown absurdly large.
+  if (!((hi - lo).length2() < btScalar(1e12))) {
+    world.updateSingleAabb(bs.rb.get());
+    return;
+  }
+  broadphase.setAabb(bs.rb->getBroadphaseHandle(), lo, hi, &dispatcher);
 }
 
 void PhysicsWorld::Impl::buildShape(ColliderState& cs) {
@@ -533,13 +554,23 @@ void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
   bs.childrenElsewhere = std::any_of(bs.children.begin(), bs.children.end(), [&](const ColliderState* cs) {
     return &cs->collider->gameObject() != &bs.body->gameObject();
   });
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
+  auto compound = std::make_unique<BodyCompound>(true, static_cast<int>(bs.children.size()));
   for (std::size_t i = 0; i < bs.children.size(); ++i) {
     ColliderState* cs = bs.children[i];
     compound->addChildShape(btTransform(toBt(cs->relativeRotation), toBt(cs->relativePosition - bs.comLocal)),
                             cs->shape.get());
     cs->childIndex = static_cast<int>(i);
   }
+  // As btCompoundShape::getAabb takes its local box (an empty one is a point).
+  if (compound->getNumChildShapes() > 0) {
+    bs.boxHalf = btScalar(0.5) * (compound->localBoxMax() - compound->localBoxMin());
+    bs.boxCentre = btScalar(0.5) * (compound->localBoxMax() + compound->localBoxMin());
+  } else {
+    bs.boxHalf.setValue(0, 0, 0);
+    bs.boxCentre.setValue(0, 0, 0);
+  }
+  const btScalar margin = compound->getMargin();
+  bs.boxHalf += btVector3(margin, margin, margin);
   if (!bs.rb) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
     bs.rb = std::make_unique<btRigidBody>(info);
@@ -724,18 +755,18 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
       btVector3 linear(0, 0, 0), angular(0, 0, 0);
       if (moved) {
         btTransform before = bs.rb->getWorldTransform();
-        btTransform after = bodyPose(bs);
+        btTransform after = bodyPose(bs, p, r);
         btTransformUtil::calculateVelocity(before, after, stepSeconds, linear, angular);
         bs.rb->setWorldTransform(after);
         bs.rb->setInterpolationWorldTransform(after);
+        moveBodyBox(bs, after);
       }
       bs.kinematicVelocity = fromBt(linear);
       bs.rb->setLinearVelocity(linear);
       bs.rb->setAngularVelocity(angular);
-      if (moved) world.updateSingleAabb(bs.rb.get());
     } else if (moved) {
       // Code placed a dynamic body: it jumps there, keeping its velocity.
-      bs.rb->setWorldTransform(bodyPose(bs));
+      bs.rb->setWorldTransform(bodyPose(bs, p, r));
       bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
       bs.rb->activate(true);
       world.updateSingleAabb(bs.rb.get());
