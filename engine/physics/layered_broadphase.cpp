@@ -16,16 +16,18 @@ namespace {
 
 // Pairs a proxy with every leaf of a tree that its box overlaps.
 struct PairWithLeaves final : btDbvt::ICollide {
-  PairWithLeaves(btOverlappingPairCache& pairs, btBroadphaseProxy& proxy) : pairs(pairs), proxy(proxy) {}
+  PairWithLeaves(btOverlappingPairCache& pairs, LayeredBroadphase::Proxy& proxy) : pairs(pairs), proxy(proxy) {}
   void Process(const btDbvtNode* leaf) override {
-    auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+    auto* other = static_cast<LayeredBroadphase::Proxy*>(leaf->data);
     if (other == &proxy) return;
+    // Cheaper than the pair cache's filter, with no look at either object.
+    if (!tagsMayPair(proxy.role, other->role)) return;
     // The lower identity first, as Bullet's own broadphase hands them in.
     if (proxy.m_uniqueId < other->m_uniqueId) pairs.addOverlappingPair(&proxy, other);
     else pairs.addOverlappingPair(other, &proxy);
   }
   btOverlappingPairCache& pairs;
-  btBroadphaseProxy& proxy;
+  LayeredBroadphase::Proxy& proxy;
 };
 
 struct RayVisitor final : btDbvt::ICollide {

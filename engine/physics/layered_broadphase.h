@@ -34,7 +34,22 @@ struct PairRole {
   bool seeker = false;            // a trigger or a dynamic body
   bool pairsWithNothing = false;  // degenerate shapes touch nothing
   bool compound = false;          // a rigid body: its colliders may lie on any layer
+  // Tags as bits of 64 (see tagBitOf): what the object is tagged (a body:
+  // any of its colliders), and for a trigger that reports only some tags,
+  // those (0 for one that reports all). Two objects pair only if each
+  // wants a tag bit of the other or wants all; bits that meet prove nothing,
+  // the pair cache's filter still decides.
+  std::uint64_t tagBits = 0;
+  std::uint64_t wantsTags = 0;
 };
+
+// The bit of 64 that stands for a tag, from its hash.
+inline std::uint64_t tagBitOf(std::uint32_t tagHash) { return 1ull << ((tagHash ^ (tagHash >> 15) ^ (tagHash >> 27)) & 63u); }
+
+// Whether the tags of two objects leave a pair between them possible.
+inline bool tagsMayPair(const PairRole& a, const PairRole& b) {
+  return (!a.wantsTags || (a.wantsTags & b.tagBits)) && (!b.wantsTags || (b.wantsTags & a.tagBits));
+}
 // Provided by the physics world for the objects it puts in.
 PairRole pairRoleOf(const btCollisionObject& object);
 
@@ -76,8 +91,10 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   // How far a moving box reaches ahead, as a share of its size [0..1].
   static constexpr float kPrediction = 0.25f;
 
- private:
+  // An entry: Bullet's proxy with its leaf in a tree and its pairing role.
   struct Proxy;
+
+ private:
   static constexpr int kLayers = 33;  // 32 layers and one for out-of-range ones
   static std::size_t treeIndex(int layer, bool seeker) { return static_cast<std::size_t>(layer * 2 + (seeker ? 1 : 0)); }
   btDbvt& treeOf(int layer, bool seeker) { return trees_[treeIndex(layer, seeker)]; }

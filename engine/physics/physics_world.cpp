@@ -102,6 +102,12 @@ PairRole pairRoleOf(const btCollisionObject& object) {
   role.seeker = t.trigger || t.dynamic;
   role.pairsWithNothing = t.degenerate;
   role.compound = object.getUserIndex() == kBodyObject;
+  if (t.collider) {
+    role.tagBits = tagBitOf(t.collider->pairedTag.hash);
+    for (const TagKey& tag : t.collider->reportTags) role.wantsTags |= tagBitOf(tag.hash);
+  } else if (t.body) {
+    for (const ColliderState* child : t.body->children) role.tagBits |= tagBitOf(child->pairedTag.hash);
+  }
   return role;
 }
 
