@@ -392,6 +392,9 @@ void AIZombieStateMachine::afterUpdates() {
   _boneControlType = AIBoneControlType::Animated;
   if (NavMeshAgent* agent = _navAgent.get()) agent->setEnabled(true);
   if (Collider* c = _collider.get()) c->setEnabled(true);
+  // The fall muted its voice; standing up, it is heard again (a loop it
+  // asks for again would otherwise stay silent for good).
+  if (_layeredAudioSource) _layeredAudioSource->Mute(false);
   auto alerted = _states.find(AIStateType::Alerted);
   if (alerted != _states.end()) {
     if (_currentState) _currentState->OnExitState();

@@ -4,6 +4,8 @@
 
 #include "game/ai/ai_zombie_states_calm.h"
 #include "game/audio/audio_collection.h"
+#include "engine/sound/sound_player.h"
+#include "game/audio/layered_audio_source.h"
 #include "game/progress/player_pref.h"
 #include "tests/game/ai/ai_fixture.h"
 
@@ -145,9 +147,20 @@ TEST_F(ZombieDamageTest, AHeadShotOnAStandingZombieIsNotCountedAsAHeadShot) {
 }
 
 TEST_F(ZombieDamageTest, AFallenZombieWithHealthStandsUpAlertedAfterWaitAndBlend) {
-  ZombieParts z = zombie();
+  // With a voice: the layered sound of its animation layers.
+  makeAudioManager();
+  ZombieParts z = zombie([](AIZombieStateMachine& sm) { sm.gameObject().addComponent<SoundPlayer>(); });
+  auto* voice = dynamic_cast<LayeredAudioSource*>(z.zombie->layeredAudioSource());
+  ASSERT_TRUE(voice);
+  ASSERT_GT(voice->layerCount(), 0);
+  auto muted = [&] {
+    for (int i = 0; i < voice->layerCount(); ++i)
+      if (!voice->layer(i).Muted) return false;
+    return true;
+  };
   z.zombie->TakeDamage(z.lowerBody->position(), {0, 0, -3}, 10, z.lowerBody, 0);
   ASSERT_EQ(z.zombie->boneControlType(), AIBoneControlType::Ragdoll);
+  EXPECT_TRUE(muted());
   seconds(2.9f);
   EXPECT_EQ(z.zombie->boneControlType(), AIBoneControlType::Ragdoll);
   seconds(0.3f);
@@ -161,6 +174,8 @@ TEST_F(ZombieDamageTest, AFallenZombieWithHealthStandsUpAlertedAfterWaitAndBlend
   EXPECT_EQ(z.zombie->boneControlType(), AIBoneControlType::Animated);
   EXPECT_EQ(z.zombie->currentStateType(), AIStateType::Alerted);
   EXPECT_TRUE(z.root->getComponent<CapsuleCollider>()->enabled());
+  // Standing up, it is heard again.
+  for (int i = 0; i < voice->layerCount(); ++i) EXPECT_FALSE(voice->layer(i).Muted) << "layer " << i;
   EXPECT_EQ(deaths, 0);
 }
 
