@@ -120,6 +120,7 @@ struct JointState {
   BodyState* a = nullptr;
   BodyState* b = nullptr;
   bool dirty = true;
+  bool inSolver = false;  // the constraint is in Bullet's world (see placeJoint)
 };
 
 // A body's compound shape, showing the local box Bullet keeps to itself.
@@ -308,6 +309,12 @@ struct PhysicsWorld::Impl {
   void rebuildJoint(physics_detail::JointState& js);
   void dropJoint(physics_detail::JointState& js);
   void refreshJointsOf(physics_detail::BodyState& bs);
+  // A joint whose bodies are all kinematic (a living zombie's bones) does
+  // nothing, yet Bullet would sort it and look at both bodies every step:
+  // its constraint waits outside Bullet's world, keeping its frames, until
+  // one of its bodies turns dynamic.
+  void placeJoint(physics_detail::JointState& js);
+  void placeJointsOf(const physics_detail::BodyState& bs);
   // Brings dirty bodies and joints up to date (before steps and queries).
   void ensureFresh();
   // When some object's tag, layer or hooks changed since the last look:

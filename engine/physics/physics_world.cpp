@@ -608,10 +608,25 @@ void PhysicsWorld::Impl::refreshJointsOf(BodyState& bs) {
 
 void PhysicsWorld::Impl::dropJoint(JointState& js) {
   if (js.constraint) {
-    world.removeConstraint(js.constraint.get());
+    if (js.inSolver) world.removeConstraint(js.constraint.get());
+    js.inSolver = false;
     js.constraint.reset();
   }
   js.dirty = true;
+}
+
+void PhysicsWorld::Impl::placeJoint(JointState& js) {
+  bool works = (js.a && !js.a->kinematic()) || (js.b && !js.b->kinematic());
+  bool want = js.constraint && works;
+  if (want == js.inSolver) return;
+  if (want) world.addConstraint(js.constraint.get(), true);
+  else world.removeConstraint(js.constraint.get());
+  js.inSolver = want;
+}
+
+void PhysicsWorld::Impl::placeJointsOf(const BodyState& bs) {
+  for (auto& [j, js] : joints)
+    if (js->a == &bs || js->b == &bs) placeJoint(*js);
 }
 
 void PhysicsWorld::Impl::rebuildJoint(JointState& js) {
@@ -659,7 +674,7 @@ void PhysicsWorld::Impl::rebuildJoint(JointState& js) {
   js.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
   js.constraint->setAngularLowerLimit(btVector3(rad(lowTwist), -rad(swing1), -rad(swing2)));
   js.constraint->setAngularUpperLimit(btVector3(rad(highTwist), rad(swing1), rad(swing2)));
-  world.addConstraint(js.constraint.get(), true);
+  placeJoint(js);
 }
 
 void PhysicsWorld::Impl::ensureFresh() {
@@ -1236,6 +1251,7 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
   impl_->world.removeRigidBody(bs.rb.get());
   impl_->applyBodyFlags(bs);
   impl_->addBodyToWorld(bs);
+  impl_->placeJointsOf(bs);
 }
 
 void PhysicsWorld::addJoint(CharacterJoint& j) {

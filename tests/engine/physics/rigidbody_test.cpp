@@ -213,5 +213,41 @@ TEST_F(Bodies, ShouldKeepJointedBonesTogetherAndWriteChildrenAfterParents) {
   EXPECT_LT(lower.transform().position().y, 1.0f);
 }
 
+TEST_F(Bodies, ShouldHoldAJointedLimbTogetherWhenItTurnsFromKinematicToDynamic) {
+  // A living zombie's limb: both bones kinematic and carried about by
+  // their transforms, then let go as a ragdoll.
+  ground();
+  SceneObject& upper = world.create("Upper");
+  upper.transform().setPosition({0, 3, 0});
+  upper.addComponent<CapsuleCollider>().setHeight(1.0f);
+  upper.getComponent<CapsuleCollider>()->setRadius(0.15f);
+  auto& upperBody = upper.addComponent<Rigidbody>();
+  upperBody.setIsKinematic(true);
+  SceneObject& lower = world.create("Lower", &upper.transform());
+  lower.transform().setLocalPosition({0, -1, 0});
+  lower.addComponent<CapsuleCollider>().setHeight(1.0f);
+  lower.getComponent<CapsuleCollider>()->setRadius(0.15f);
+  auto& lowerBody = lower.addComponent<Rigidbody>();
+  lowerBody.setIsKinematic(true);
+  auto& joint = lower.addComponent<CharacterJoint>();
+  joint.anchor = {0, 0.5f, 0};
+  joint.connectedBody = &upperBody;
+  joint.refresh();
+  for (int i = 0; i < 30; ++i) {
+    upper.transform().setPosition({0.05f * i, 3, 0});
+    run(1 / 60.f);
+  }
+  upperBody.setIsKinematic(false);
+  lowerBody.setIsKinematic(false);
+  upperBody.setVelocity({1, 0, 0});
+
+  run(3.0f);
+  Vec3 childAnchor = lower.transform().transformPoint({0, 0.5f, 0});
+  Vec3 parentEnd = upper.transform().transformPoint({0, -0.5f, 0});
+  EXPECT_LT(distance(childAnchor, parentEnd), 0.05f);
+  EXPECT_LT(upper.transform().position().y, 1.0f);
+  EXPECT_LT(lower.transform().position().y, 1.0f);
+}
+
 }  // namespace
 }  // namespace gs::test
