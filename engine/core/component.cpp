@@ -6,6 +6,8 @@
 
 namespace gs {
 
+bool Component::hasType(const ComponentType& type) const { return componentType().isA(type); }
+
 const ComponentType& Component::staticType() {
   static ComponentType type("Component", nullptr, nullptr, 0);
   return type;

@@ -73,6 +73,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   virtual const ComponentType& componentType() const;
+  // Whether its registered type is `type` or one derived from it.
+  bool hasType(const ComponentType& type) const;
   static const ComponentType& staticType();
   static void describe(Describe<Component>&) {}
   std::uint32_t hooks() const { return hooks_; }

@@ -229,13 +229,26 @@ S* World::findSystem() const {
   return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
 }
 
+namespace detail {
+// Whether a component can be a T. For a registered component type the
+// registry's chain of bases answers first, a few pointer steps, so a search
+// through a crowd's thousands of components runs a dynamic_cast only on
+// the likely ones; interfaces (no registered type) are always cast.
+template <class T>
+bool mayBe(const Component& c) {
+  if constexpr (requires { T::staticType(); }) return c.hasType(T::staticType());
+  else return true;
+}
+}  // namespace detail
+
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (const auto& o : objects_) {
     if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-    for (const auto& c : o->components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
-        return t;
+    for (const auto& c : o->components()) {
+      if (!detail::mayBe<T>(*c)) continue;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    }
   }
   return nullptr;
 }
@@ -245,9 +258,10 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_) {
     if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-    for (const auto& c : o->components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
-        out.push_back(t);
+    for (const auto& c : o->components()) {
+      if (!detail::mayBe<T>(*c)) continue;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    }
   }
   return out;
 }
