@@ -8,6 +8,8 @@ namespace gs {
 
 bool Component::hasType(const ComponentType& type) const { return componentType().isA(type); }
 
+std::uint64_t Component::ownBitOf(const ComponentType& type) { return type.ownBit(); }
+
 const ComponentType& Component::staticType() {
   static ComponentType type("Component", nullptr, nullptr, 0);
   return type;

@@ -75,6 +75,8 @@ class Component : public Object {
   virtual const ComponentType& componentType() const;
   // Whether its registered type is `type` or one derived from it.
   bool hasType(const ComponentType& type) const;
+  // ComponentType::ownBit of a type, for searches that see only this header.
+  static std::uint64_t ownBitOf(const ComponentType& type);
   static const ComponentType& staticType();
   static void describe(Describe<Component>&) {}
   std::uint32_t hooks() const { return hooks_; }

@@ -1,6 +1,7 @@
 // The component type registry and calls of named operations.
 #include "engine/core/description.h"
 
+#include <functional>
 #include <map>
 
 namespace gs {
@@ -25,7 +26,12 @@ const char* kindName(ArgKind k) {
 
 ComponentType::ComponentType(std::string name, const ComponentType* base, Factory factory,
                              std::uint32_t hooks)
-    : name_(std::move(name)), base_(base), factory_(factory), hooks_(hooks) {}
+    : name_(std::move(name)), base_(base), factory_(factory), hooks_(hooks) {
+  // One bit of 64 for the type, from its name, and the bits of its bases.
+  std::size_t h = std::hash<std::string>{}(name_);
+  ownBit_ = std::uint64_t{1} << ((h ^ (h >> 29)) & 63u);
+  chainBits_ = ownBit_ | (base_ ? base_->chainBits_ : 0);
+}
 
 bool ComponentType::isA(const ComponentType& other) const {
   for (const ComponentType* t = this; t; t = t->base_)

@@ -62,6 +62,11 @@ class ComponentType {
   const std::string& name() const { return name_; }
   const ComponentType* base() const { return base_; }
   bool isA(const ComponentType& other) const;
+  // This type and its bases as bits of 64 (one per type, by its name; two
+  // types may share a bit): a type's bit missing from a set of chain bits
+  // proves the set holds no type derived from it.
+  std::uint64_t chainBits() const { return chainBits_; }
+  std::uint64_t ownBit() const { return ownBit_; }
   bool creatable() const { return factory_ != nullptr; }
   Component& create(SceneObject& owner) const { return factory_(owner); }
   std::uint32_t hooks() const { return hooks_; }
@@ -84,6 +89,8 @@ class ComponentType {
   const ComponentType* base_;
   Factory factory_;
   std::uint32_t hooks_;
+  std::uint64_t ownBit_ = 0;
+  std::uint64_t chainBits_ = 0;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
 };

@@ -11,6 +11,7 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(
   t->owner_ = this;
   t->created_ = true;
   transform_ = t.get();
+  componentTypeBits_ = t->componentType().chainBits();
   components_.push_back(std::move(t));
 }
 
@@ -55,6 +56,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
   Component& c = *component;
   c.owner_ = this;
   c.hooks_ = type.hooks();
+  componentTypeBits_ |= type.chainBits();
   if (type.hooks() & ~componentHooks_) {
     componentHooks_ |= type.hooks();
     world_.noteObjectTraitsChanged();

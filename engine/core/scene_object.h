@@ -53,6 +53,10 @@ class SceneObject final : public Object {
   // It only grows, so a system may drop work for objects that cannot listen
   // and take it up again when World::objectTraitsGeneration() moves on.
   std::uint32_t componentHooks() const { return componentHooks_; }
+  // The chain bits (ComponentType::chainBits) of every component ever
+  // attached here: a search for a type skips an object whose bits lack the
+  // type's own bit without looking at its components. It only grows.
+  std::uint64_t componentTypeBits() const { return componentTypeBits_; }
 
   template <class T>
   T* getComponent() const;
@@ -83,6 +87,7 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  std::uint64_t componentTypeBits_ = 0;
   // Set while scene data is being applied: no lifecycle calls until done.
   bool constructing_ = false;
   int sceneHandle_ = 0;

@@ -239,12 +239,23 @@ bool mayBe(const Component& c) {
   if constexpr (requires { T::staticType(); }) return c.hasType(T::staticType());
   else return true;
 }
+// Whether an object's components can hold a T at all (see
+// SceneObject::componentTypeBits), asked before looking at any of them.
+template <class T>
+bool mayHold(const SceneObject& o) {
+  if constexpr (requires { T::staticType(); }) {
+    static const std::uint64_t bit = Component::ownBitOf(T::staticType());
+    return (o.componentTypeBits() & bit) != 0;
+  } else {
+    return true;
+  }
+}
 }  // namespace detail
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (const auto& o : objects_) {
-    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy()) || !detail::mayHold<T>(*o)) continue;
     for (const auto& c : o->components()) {
       if (!detail::mayBe<T>(*c)) continue;
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
@@ -257,7 +268,7 @@ template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_) {
-    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy()) || !detail::mayHold<T>(*o)) continue;
     for (const auto& c : o->components()) {
       if (!detail::mayBe<T>(*c)) continue;
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);

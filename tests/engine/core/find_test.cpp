@@ -54,6 +54,10 @@ TEST(Find, ShouldFindEveryComponentThatIsOfTheTypeAskedFor) {
   EXPECT_EQ(namesOf<Loud>(world, false), (Names{"siren"}));
   EXPECT_EQ(namesOf<Siren>(world, false), (Names{"siren"}));
 
+  // Every object has its transform; with the stored one, ten components in all.
+  EXPECT_EQ(world.findObjectsOfType<Transform>().size(), 4u);
+  EXPECT_EQ(world.findObjectsOfType<Component>(true).size(), 10u);
+
   EXPECT_EQ(world.findObjectOfType<Pistol>(), world.findObjectsOfType<Pistol>().front());
   EXPECT_EQ(world.findObjectOfType<Rifle>(), world.findObjectsOfType<Rifle>().front());
   EXPECT_EQ(world.findObjectOfType<Loud>(), world.findObjectsOfType<Loud>().front());
