@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -314,6 +315,19 @@ struct PhysicsWorld::Impl {
   // its constraint waits outside Bullet's world, keeping its frames, until
   // one of its bodies turns dynamic.
   void placeJoint(physics_detail::JointState& js);
+  // The joints a test picks, in the order of their identities: Bullet
+  // solves constraints in the order they went in, so the joint map's own
+  // order (by address) would make ragdolls fall differently from run to run.
+  template <class Pick>
+  std::vector<physics_detail::JointState*> jointsWhere(Pick pick) const {
+    std::vector<physics_detail::JointState*> found;
+    for (const auto& [j, js] : joints)
+      if (pick(*js)) found.push_back(js.get());
+    std::sort(found.begin(), found.end(), [](const physics_detail::JointState* x, const physics_detail::JointState* y) {
+      return x->joint->id() < y->joint->id();
+    });
+    return found;
+  }
   void placeJointsOf(const physics_detail::BodyState& bs);
   // Brings dirty bodies and joints up to date (before steps and queries).
   void ensureFresh();

@@ -513,11 +513,10 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyState& bs) {
   if (!bs.inWorld) return;
-  for (auto& [j, js] : joints)
-    if (js->a == &bs || js->b == &bs) {
-      dropJoint(*js);
-      jointsDirty = true;
-    }
+  for (JointState* js : jointsWhere([&](const JointState& j) { return j.a == &bs || j.b == &bs; })) {
+    dropJoint(*js);
+    jointsDirty = true;
+  }
   world.removeRigidBody(bs.rb.get());
   bs.inWorld = false;
 }
@@ -625,8 +624,7 @@ void PhysicsWorld::Impl::placeJoint(JointState& js) {
 }
 
 void PhysicsWorld::Impl::placeJointsOf(const BodyState& bs) {
-  for (auto& [j, js] : joints)
-    if (js->a == &bs || js->b == &bs) placeJoint(*js);
+  for (JointState* js : jointsWhere([&](const JointState& j) { return j.a == &bs || j.b == &bs; })) placeJoint(*js);
 }
 
 void PhysicsWorld::Impl::rebuildJoint(JointState& js) {
@@ -687,8 +685,7 @@ void PhysicsWorld::Impl::ensureFresh() {
   }
   if (jointsDirty) {
     jointsDirty = false;
-    for (auto& [j, js] : joints)
-      if (js->dirty) rebuildJoint(*js);
+    for (JointState* js : jointsWhere([](const JointState& j) { return j.dirty; })) rebuildJoint(*js);
   }
 }
 
