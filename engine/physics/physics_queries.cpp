@@ -76,9 +76,11 @@ float rayLengthWithin(const btBroadphaseInterface& broadphase, Vec3 from, Vec3 d
 
 namespace {
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-  RayCallback(const QueryFilter& f, Vec3 origin, Vec3 direction, float len, std::vector<RaycastHit>* all)
-      : filter(f), from(origin), dir(direction), length(len), results(all) {
+// What every ray query's callback shares: the filter, asked in the
+// broadphase and for each hit, and the hit as the game sees it.
+struct RayQuery : btCollisionWorld::RayResultCallback {
+  RayQuery(const QueryFilter& f, Vec3 origin, Vec3 direction, float len)
+      : filter(f), from(origin), dir(direction), length(len) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   }
 
@@ -86,21 +88,41 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     return filter.mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+  // The collider a Bullet hit stands for, when the filter accepts it.
+  ColliderState* acceptedCollider(const btCollisionWorld::LocalRayResult& r) const {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderState* cs = colliderOf(r.m_collisionObject, child);
-    if (!cs || !filter.accepts(*cs)) return m_closestHitFraction;
-    // A ray that starts inside a collider does not see it.
-    if (cs->collider->shape() != ColliderShape::Mesh && worldShapeOf(*cs->collider).contains(from))
-      return m_closestHitFraction;
+    return cs && filter.accepts(*cs) ? cs : nullptr;
+  }
+
+  // The hit at `distance` along the ray; false for a collider the ray
+  // starts inside, which it does not see.
+  bool makeHit(const ColliderState& cs, const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace,
+               float distance, RaycastHit& hit) const {
+    if (cs.collider->shape() != ColliderShape::Mesh && worldShapeOf(*cs.collider).contains(from)) return false;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    RaycastHit hit;
-    hit.distance = r.m_hitFraction * length;
-    hit.point = from + dir * hit.distance;
+    hit.distance = distance;
+    hit.point = from + dir * distance;
     hit.normal = fromBt(n).normalized();
-    hit.collider = cs->collider;
-    hit.rigidbody = cs->collider->attachedRigidbody();
+    hit.collider = cs.collider;
+    hit.rigidbody = cs.collider->attachedRigidbody();
+    return true;
+  }
+
+  const QueryFilter& filter;
+  Vec3 from, dir;
+  float length;
+};
+
+struct RayCallback final : RayQuery {
+  RayCallback(const QueryFilter& f, Vec3 origin, Vec3 direction, float len, std::vector<RaycastHit>* all)
+      : RayQuery(f, origin, direction, len), results(all) {}
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    ColliderState* cs = acceptedCollider(r);
+    RaycastHit hit;
+    if (!cs || !makeHit(*cs, r, normalInWorldSpace, r.m_hitFraction * length, hit)) return m_closestHitFraction;
     if (results) {
       auto same = std::find_if(results->begin(), results->end(),
                                [&](const RaycastHit& h) { return h.collider == hit.collider; });
@@ -116,9 +138,6 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 
-  const QueryFilter& filter;
-  Vec3 from, dir;
-  float length;
   std::vector<RaycastHit>* results;
   RaycastHit best;
 };
@@ -128,37 +147,20 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 // fraction of the ray is below m_closestHitFraction, so that is kept at the
 // first fraction whose distance is beyond the best one: hits exactly as near
 // as the best still arrive for the tie-break, farther ones never do.
-struct FilteredRayCallback final : btCollisionWorld::RayResultCallback {
+struct FilteredRayCallback final : RayQuery {
   FilteredRayCallback(const QueryFilter& f, const Physics::RaycastFilter& k, Vec3 origin, Vec3 direction, float len)
-      : filter(f), keep(k), from(origin), dir(direction), length(len) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.mayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
+      : RayQuery(f, origin, direction, len), keep(k) {}
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderState* cs = colliderOf(r.m_collisionObject, child);
-    if (!cs || !filter.accepts(*cs)) return m_closestHitFraction;
+    ColliderState* cs = acceptedCollider(r);
+    if (!cs) return m_closestHitFraction;
     // The distance exactly as raycastAll computes it, so ties compare alike.
     float distance = r.m_hitFraction * length;
     if (found && (distance > best.distance ||
                   (distance == best.distance && cs->collider->id() >= best.collider->id())))
       return m_closestHitFraction;
-    // A ray that starts inside a collider does not see it.
-    if (cs->collider->shape() != ColliderShape::Mesh && worldShapeOf(*cs->collider).contains(from))
-      return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     RaycastHit hit;
-    hit.distance = distance;
-    hit.point = from + dir * distance;
-    hit.normal = fromBt(n).normalized();
-    hit.collider = cs->collider;
-    hit.rigidbody = cs->collider->attachedRigidbody();
-    if (!keep(hit)) return m_closestHitFraction;
+    if (!makeHit(*cs, r, normalInWorldSpace, distance, hit) || !keep(hit)) return m_closestHitFraction;
     best = hit;
     found = true;
     float cutoff = r.m_hitFraction;
@@ -167,10 +169,7 @@ struct FilteredRayCallback final : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 
-  const QueryFilter& filter;
   const Physics::RaycastFilter& keep;
-  Vec3 from, dir;
-  float length;
   bool found = false;
   RaycastHit best;
 };

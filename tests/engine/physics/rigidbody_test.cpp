@@ -183,70 +183,66 @@ TEST_F(Bodies, ShouldTurnARagdollBoneDynamicAndPushItInTheSameCall) {
   EXPECT_GT(bone.transform().position().z, 0.5f);
 }
 
+// A two-bone limb: the child bone is a child object, as in a skeleton,
+// jointed to its parent at the parent's lower end.
+struct Limb {
+  Rigidbody* upper;
+  Rigidbody* lower;
+
+  // Whether the joint still holds and both bones lie on the ground.
+  void expectFallenTogether() const {
+    Vec3 childAnchor = lower->transform().transformPoint({0, 0.5f, 0});
+    Vec3 parentEnd = upper->transform().transformPoint({0, -0.5f, 0});
+    EXPECT_LT(distance(childAnchor, parentEnd), 0.05f);
+    EXPECT_LT(upper->transform().position().y, 1.0f);
+    EXPECT_LT(lower->transform().position().y, 1.0f);
+  }
+};
+
+Limb makeLimb(World& world, bool kinematic) {
+  auto bone = [&](const char* name, Transform* parent) -> Rigidbody& {
+    SceneObject& o = world.create(name, parent);
+    if (parent) o.transform().setLocalPosition({0, -1, 0});
+    else o.transform().setPosition({0, 3, 0});
+    auto& capsule = o.addComponent<CapsuleCollider>();
+    capsule.setHeight(1.0f);
+    capsule.setRadius(0.15f);
+    auto& body = o.addComponent<Rigidbody>();
+    body.setIsKinematic(kinematic);
+    return body;
+  };
+  Rigidbody& upper = bone("Upper", nullptr);
+  Rigidbody& lower = bone("Lower", &upper.transform());
+  auto& joint = lower.gameObject().addComponent<CharacterJoint>();
+  joint.anchor = {0, 0.5f, 0};
+  joint.connectedBody = &upper;
+  joint.refresh();
+  return {&upper, &lower};
+}
+
 TEST_F(Bodies, ShouldKeepJointedBonesTogetherAndWriteChildrenAfterParents) {
   ground();
-  // A two-bone limb: the child bone is a child object, as in a skeleton.
-  SceneObject& upper = world.create("Upper");
-  upper.transform().setPosition({0, 3, 0});
-  upper.addComponent<CapsuleCollider>().setHeight(1.0f);
-  upper.getComponent<CapsuleCollider>()->setRadius(0.15f);
-  auto& upperBody = upper.addComponent<Rigidbody>();
-  SceneObject& lower = world.create("Lower", &upper.transform());
-  lower.transform().setLocalPosition({0, -1, 0});
-  lower.addComponent<CapsuleCollider>().setHeight(1.0f);
-  lower.getComponent<CapsuleCollider>()->setRadius(0.15f);
-  lower.addComponent<Rigidbody>();
-  auto& joint = lower.addComponent<CharacterJoint>();
-  joint.anchor = {0, 0.5f, 0};
-  joint.connectedBody = &upperBody;
-  joint.refresh();
+  Limb limb = makeLimb(world, false);
   // A nudge so that the limb topples instead of balancing on its end.
-  upperBody.setVelocity({1, 0, 0});
-
+  limb.upper->setVelocity({1, 0, 0});
   run(3.0f);
-  // The anchor on the child still meets the parent's end.
-  Vec3 childAnchor = lower.transform().transformPoint({0, 0.5f, 0});
-  Vec3 parentEnd = upper.transform().transformPoint({0, -0.5f, 0});
-  EXPECT_LT(distance(childAnchor, parentEnd), 0.05f);
-  // Both fell to the ground.
-  EXPECT_LT(upper.transform().position().y, 1.0f);
-  EXPECT_LT(lower.transform().position().y, 1.0f);
+  limb.expectFallenTogether();
 }
 
 TEST_F(Bodies, ShouldHoldAJointedLimbTogetherWhenItTurnsFromKinematicToDynamic) {
   // A living zombie's limb: both bones kinematic and carried about by
   // their transforms, then let go as a ragdoll.
   ground();
-  SceneObject& upper = world.create("Upper");
-  upper.transform().setPosition({0, 3, 0});
-  upper.addComponent<CapsuleCollider>().setHeight(1.0f);
-  upper.getComponent<CapsuleCollider>()->setRadius(0.15f);
-  auto& upperBody = upper.addComponent<Rigidbody>();
-  upperBody.setIsKinematic(true);
-  SceneObject& lower = world.create("Lower", &upper.transform());
-  lower.transform().setLocalPosition({0, -1, 0});
-  lower.addComponent<CapsuleCollider>().setHeight(1.0f);
-  lower.getComponent<CapsuleCollider>()->setRadius(0.15f);
-  auto& lowerBody = lower.addComponent<Rigidbody>();
-  lowerBody.setIsKinematic(true);
-  auto& joint = lower.addComponent<CharacterJoint>();
-  joint.anchor = {0, 0.5f, 0};
-  joint.connectedBody = &upperBody;
-  joint.refresh();
+  Limb limb = makeLimb(world, true);
   for (int i = 0; i < 30; ++i) {
-    upper.transform().setPosition({0.05f * i, 3, 0});
+    limb.upper->transform().setPosition({0.05f * i, 3, 0});
     run(1 / 60.f);
   }
-  upperBody.setIsKinematic(false);
-  lowerBody.setIsKinematic(false);
-  upperBody.setVelocity({1, 0, 0});
-
+  limb.upper->setIsKinematic(false);
+  limb.lower->setIsKinematic(false);
+  limb.upper->setVelocity({1, 0, 0});
   run(3.0f);
-  Vec3 childAnchor = lower.transform().transformPoint({0, 0.5f, 0});
-  Vec3 parentEnd = upper.transform().transformPoint({0, -0.5f, 0});
-  EXPECT_LT(distance(childAnchor, parentEnd), 0.05f);
-  EXPECT_LT(upper.transform().position().y, 1.0f);
-  EXPECT_LT(lower.transform().position().y, 1.0f);
+  limb.expectFallenTogether();
 }
 
 }  // namespace
