@@ -89,7 +89,8 @@ struct ColliderState {
   Vec3 lastScale;
 
   Collider* collider = nullptr;
-  std::size_t listIndex = 0;  // in PhysicsWorld::Impl::colliderList
+  std::size_t listIndex = 0;       // in PhysicsWorld::Impl::colliderList
+  std::size_t ownListIndex = 0;    // in PhysicsWorld::Impl::ownObjects, while it has an object
   bool isController = false;
   bool degenerate = false;    // zero size: touches nothing
   // Mesh colliders keep their scaled triangles alive for Bullet.
@@ -147,6 +148,10 @@ struct BodyState {
   Vec3 lastPosition;         // object pose as last taken or written
   Quat lastRotation;
   bool inWorld = false;
+  // The kinematic flag as last handed to Bullet (applyBodyFlags), which is
+  // the body's own while it is in the world; the per-step passes read it
+  // here rather than from the component.
+  bool kinematicInWorld = false;
   bool dirty = false;        // compound needs rebuilding (then in dirtyBodies)
   bool childrenElsewhere = true;  // some collider sits on another object (as of the last rebuild)
   Vec3 lastScale;
@@ -254,6 +259,9 @@ struct PhysicsWorld::Impl {
   // which visit every one of them (a crowd has thousands).
   std::vector<physics_detail::ColliderState*> colliderList;
   std::vector<physics_detail::BodyState*> bodyList;
+  // The colliders with a Bullet object of their own (not merged into a
+  // body's compound): those the transform pass moves one by one.
+  std::vector<physics_detail::ColliderState*> ownObjects;
   std::vector<physics_detail::BodyState*> dirtyBodies;
   std::vector<physics_detail::BodyState*> writeOrder;  // dynamic-capable bodies, parents first
   bool writeOrderDirty = true;                         // then writeOrder may name removed bodies
@@ -345,6 +353,12 @@ struct PhysicsWorld::Impl {
   // Everything that moved takes its new pose and broadphase box here, while
   // its data is at hand; Bullet's step then refreshes only dynamic bodies.
   void followTransforms(float stepSeconds);
+  // Whether a body's shape no longer fits its transforms (a new scale, or a
+  // collider on another object moved against it); it is then marked dirty.
+  bool bodyReshaped(physics_detail::BodyState& bs);
+  // A body in the world takes its transform's pose: a kinematic one with the
+  // velocity of the move, a dynamic one placed by code jumps there.
+  void followBody(physics_detail::BodyState& bs, float stepSeconds);
   void writeBack();
   void reportTriggers();
   void reportCollisions();

@@ -229,10 +229,10 @@ namespace {
 
 // Takes a state out of its flat list by moving the last one into its place.
 template <class State>
-void removeFromList(std::vector<State*>& list, State& state) {
+void removeFromList(std::vector<State*>& list, State& state, std::size_t State::*index = &State::listIndex) {
   State* last = list.back();
-  list[state.listIndex] = last;
-  last->listIndex = state.listIndex;
+  list[state.*index] = last;
+  last->*index = state.*index;
   list.pop_back();
 }
 
@@ -434,12 +434,15 @@ void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
   cs.lastRotation = t.rotation();
   cs.object = std::move(obj);
   cs.childIndex = -1;
+  cs.ownListIndex = ownObjects.size();
+  ownObjects.push_back(&cs);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
   if (!cs.object) return;
   world.removeCollisionObject(cs.object.get());
   cs.object.reset();
+  removeFromList(ownObjects, cs, &ColliderState::ownListIndex);
 }
 
 void PhysicsWorld::Impl::markDirty(BodyState& bs) {
@@ -482,7 +485,8 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
   Rigidbody& b = *bs.body;
   btRigidBody& rb = *bs.rb;
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  if (b.isKinematic()) {
+  bs.kinematicInWorld = b.isKinematic();
+  if (bs.kinematicInWorld) {
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb.setMassProps(0, btVector3(0, 0, 0));
     rb.setLinearVelocity(btVector3(0, 0, 0));
@@ -719,79 +723,96 @@ void PhysicsWorld::Impl::syncObjectTraits() {
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   syncObjectTraits();
-  for (ColliderState* csp : colliderList) {
+  // Colliders with objects of their own. A new scale means a new shape and
+  // new contact algorithms: those go in afresh once the others have moved.
+  std::vector<ColliderState*> rescaled;
+  for (ColliderState* csp : ownObjects) {
     ColliderState& cs = *csp;
-    if (!cs.object) continue;
     const Transform& t = *cs.transform;
     Vec3 p = t.position();
     Quat r = t.rotation();
-    Vec3 s = t.lossyScale();
-    bool rescaled = !samePose(s, cs.lastScale);
-    if (!rescaled && samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
-    if (rescaled) {
-      // A new shape means new contact algorithms: the object goes in afresh.
-      removeOwnObject(cs);
-      buildShape(cs);
-      addOwnObject(cs);
+    if (!samePose(t.lossyScale(), cs.lastScale)) {
+      rescaled.push_back(&cs);
       continue;
     }
+    if (samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
     cs.object->setWorldTransform(objectPose(cs));
     cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
     world.updateSingleAabb(cs.object.get());
     cs.lastPosition = p;
     cs.lastRotation = r;
   }
-  for (BodyState* bsp : bodyList) {
-    BodyState& bs = *bsp;
-    const Transform& t = *bs.transform;
-    if (!samePose(t.lossyScale(), bs.lastScale)) {
-      removeBodyFromWorld(bs);
-      for (ColliderState* cs : bs.children) buildShape(*cs);
-      markDirty(bs);
-      continue;
-    }
-    // Colliders on child objects that moved against the body reshape it.
-    if (!bs.childrenElsewhere) continue;
-    Quat inv = t.rotation().inverse();
-    for (ColliderState* cs : bs.children) {
-      if (cs->owner == bs.owner) continue;
-      btTransform pose = objectPose(*cs);
-      if (!samePose(inv * (fromBt(pose.getOrigin()) - t.position()), cs->relativePosition) ||
-          !samePose(inv * fromBt(pose.getRotation()), cs->relativeRotation))
-        markDirty(bs);
-    }
+  for (ColliderState* cs : rescaled) {
+    removeOwnObject(*cs);
+    buildShape(*cs);
+    addOwnObject(*cs);
   }
+
+  // Bodies, in one pass while each one's data is at hand. Those whose shape
+  // no longer fits are rebuilt after it, at the pose they have then, so they
+  // do not move this step.
   ensureFresh();
-  for (BodyState* bsp : bodyList) {
-    BodyState& bs = *bsp;
-    if (!bs.inWorld) continue;
-    const Transform& t = *bs.transform;
-    Vec3 p = t.position();
-    Quat r = t.rotation();
-    bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
-    if (bs.kinematic()) {
-      btVector3 linear(0, 0, 0), angular(0, 0, 0);
-      if (moved) {
-        btTransform before = bs.rb->getWorldTransform();
-        btTransform after = bodyPose(bs, p, r);
-        btTransformUtil::calculateVelocity(before, after, stepSeconds, linear, angular);
-        bs.rb->setWorldTransform(after);
-        bs.rb->setInterpolationWorldTransform(after);
-        moveBodyBox(bs, after);
-      }
-      bs.kinematicVelocity = fromBt(linear);
-      bs.rb->setLinearVelocity(linear);
-      bs.rb->setAngularVelocity(angular);
-    } else if (moved) {
-      // Code placed a dynamic body: it jumps there, keeping its velocity.
-      bs.rb->setWorldTransform(bodyPose(bs, p, r));
-      bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
-      bs.rb->activate(true);
-      world.updateSingleAabb(bs.rb.get());
+  bool reshaped = false;
+  for (BodyState* bs : bodyList) {
+    if (bodyReshaped(*bs)) {
+      bs->kinematicVelocity = Vec3{};
+      reshaped = true;
+    } else if (bs->inWorld) {
+      followBody(*bs, stepSeconds);
     }
-    bs.lastPosition = p;
-    bs.lastRotation = r;
   }
+  if (reshaped) ensureFresh();
+}
+
+bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs) {
+  const Transform& t = *bs.transform;
+  if (!samePose(t.lossyScale(), bs.lastScale)) {
+    removeBodyFromWorld(bs);
+    for (ColliderState* cs : bs.children) buildShape(*cs);
+    markDirty(bs);
+    return true;
+  }
+  if (!bs.childrenElsewhere) return false;
+  Quat inv = t.rotation().inverse();
+  for (ColliderState* cs : bs.children) {
+    if (cs->owner == bs.owner) continue;
+    btTransform pose = objectPose(*cs);
+    if (!samePose(inv * (fromBt(pose.getOrigin()) - t.position()), cs->relativePosition) ||
+        !samePose(inv * fromBt(pose.getRotation()), cs->relativeRotation)) {
+      markDirty(bs);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PhysicsWorld::Impl::followBody(BodyState& bs, float stepSeconds) {
+  const Transform& t = *bs.transform;
+  Vec3 p = t.position();
+  Quat r = t.rotation();
+  bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
+  if (bs.kinematicInWorld) {
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    if (moved) {
+      btTransform before = bs.rb->getWorldTransform();
+      btTransform after = bodyPose(bs, p, r);
+      btTransformUtil::calculateVelocity(before, after, stepSeconds, linear, angular);
+      bs.rb->setWorldTransform(after);
+      bs.rb->setInterpolationWorldTransform(after);
+      moveBodyBox(bs, after);
+    }
+    bs.kinematicVelocity = fromBt(linear);
+    bs.rb->setLinearVelocity(linear);
+    bs.rb->setAngularVelocity(angular);
+  } else if (moved) {
+    // Code placed a dynamic body: it jumps there, keeping its velocity.
+    bs.rb->setWorldTransform(bodyPose(bs, p, r));
+    bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
+    bs.rb->activate(true);
+    world.updateSingleAabb(bs.rb.get());
+  }
+  bs.lastPosition = p;
+  bs.lastRotation = r;
 }
 
 // Step phase 3: dynamic bodies hand their poses to their transforms.
@@ -807,7 +828,7 @@ void PhysicsWorld::Impl::writeBack() {
     });
   }
   for (BodyState* bs : writeOrder) {
-    if (!bs->inWorld || bs->kinematic()) continue;
+    if (!bs->inWorld || bs->kinematicInWorld) continue;
     const btTransform& w = bs->rb->getWorldTransform();
     Quat r = fromBt(w.getRotation()).normalized();
     Vec3 p = fromBt(w.getOrigin()) - r * bs->comLocal;
@@ -1122,8 +1143,7 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
 void PhysicsWorld::syncTransforms() {
   float step = world_.time().fixedDeltaTime;
   impl_->followTransforms(step > 0 ? step : 0.02f);
-  for (ColliderState* cs : impl_->colliderList)
-    if (cs->object) impl_->world.updateSingleAabb(cs->object.get());
+  for (ColliderState* cs : impl_->ownObjects) impl_->world.updateSingleAabb(cs->object.get());
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
