@@ -74,18 +74,10 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
   const btVector3 delta = aabbMin - proxy->m_aabbMin;
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
-  const btDbvtVolume shape = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  if (keepsTreeBox(proxy->leaf->volume, aabbMin, aabbMax)) return;
   const btVector3 size = aabbMax - aabbMin;
-  const btDbvtVolume& box = proxy->leaf->volume;
   const btVector3 slack = btVector3(kSlack, kSlack, kSlack) + size * kSlackShare;
-  if (box.Contain(shape)) {
-    // Still inside: nothing to do unless the box is left far too large
-    // (the object jumped or shrank).
-    const btVector3 extra = box.Lengths() - size;
-    const btVector3 room = size * kPrediction + slack * 4;
-    if (extra.x() <= room.x() && extra.y() <= room.y() && extra.z() <= room.z()) return;
-  }
-  btDbvtVolume fitted = shape;
+  btDbvtVolume fitted = btDbvtVolume::FromMM(aabbMin, aabbMax);
   fitted.Expand(slack);
   btVector3 ahead = size * (0.5f * kPrediction);
   for (int axis = 0; axis < 3; ++axis)
@@ -93,6 +85,21 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
   fitted.SignedExpand(ahead);
   treeOf(proxy->role.layer, proxy->role.seeker).update(proxy->leaf, fitted);
   findPairs(*proxy);
+}
+
+bool LayeredBroadphase::keepsTreeBox(const btDbvtVolume& treeBox, const btVector3& lo, const btVector3& hi) {
+  if (!treeBox.Contain(btDbvtVolume::FromMM(lo, hi))) return false;
+  // Still inside: nothing to do unless the box is left far too large (the
+  // object jumped or shrank).
+  const btVector3 size = hi - lo;
+  const btVector3 slack = btVector3(kSlack, kSlack, kSlack) + size * kSlackShare;
+  const btVector3 extra = treeBox.Lengths() - size;
+  const btVector3 room = size * kPrediction + slack * 4;
+  return extra.x() <= room.x() && extra.y() <= room.y() && extra.z() <= room.z();
+}
+
+const btDbvtVolume& LayeredBroadphase::treeBoxOf(const btBroadphaseProxy* proxy) {
+  return static_cast<const Proxy*>(proxy)->leaf->volume;
 }
 
 void LayeredBroadphase::findPairs(Proxy& proxy) {

@@ -94,6 +94,13 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   // An entry: Bullet's proxy with its leaf in a tree and its pairing role.
   struct Proxy;
 
+  // Whether a moved shape's box [lo, hi] leaves a proxy's tree box as it is
+  // (see setAabb): inside it, and the tree box not far too large for it.
+  static bool keepsTreeBox(const btDbvtVolume& treeBox, const btVector3& lo, const btVector3& hi);
+  // A proxy's box in its tree, for a caller that keeps a copy: while
+  // keepsTreeBox holds, a move needs no visit to the broadphase.
+  static const btDbvtVolume& treeBoxOf(const btBroadphaseProxy* proxy);
+
  private:
   static constexpr int kLayers = 33;  // 32 layers and one for out-of-range ones
   static std::size_t treeIndex(int layer, bool seeker) { return static_cast<std::size_t>(layer * 2 + (seeker ? 1 : 0)); }

@@ -143,6 +143,14 @@ struct BodyState {
   // kinematic body's box is found without going through its shape.
   btVector3 boxCentre{0, 0, 0};
   btVector3 boxHalf{0, 0, 0};
+  // A copy of the body's box in its broadphase tree, and of the box it last
+  // moved to, kept by moveBodyBox from the body's last visit to the
+  // broadphase on (treeBoxKept): a move that leaves the tree box as it is
+  // needs no visit, and the next one learns the box it missed.
+  btDbvtVolume treeBox;
+  btVector3 movedBoxMin{0, 0, 0};
+  btVector3 movedBoxMax{0, 0, 0};
+  bool treeBoxKept = false;
   std::unique_ptr<btCompoundShape> compound;  // declared before the body, so it outlives it
   std::unique_ptr<btRigidBody> rb;
   Vec3 lastPosition;         // object pose as last taken or written

@@ -347,9 +347,28 @@ void PhysicsWorld::Impl::moveBodyBox(BodyState& bs, const btTransform& pose) {
   // Bullet's own pass deals with a body grown absurdly large.
   if (!((hi - lo).length2() < btScalar(1e12))) {
     world.updateSingleAabb(bs.rb.get());
+    bs.treeBoxKept = false;
     return;
   }
-  broadphase.setAabb(bs.rb->getBroadphaseHandle(), lo, hi, &dispatcher);
+  // Most steps an animated limb stays inside its tree box: its broadphase
+  // entry and tree leaf, one cache miss each, are left alone.
+  if (bs.treeBoxKept && LayeredBroadphase::keepsTreeBox(bs.treeBox, lo, hi)) {
+    bs.movedBoxMin = lo;
+    bs.movedBoxMax = hi;
+    return;
+  }
+  btBroadphaseProxy* proxy = bs.rb->getBroadphaseHandle();
+  if (bs.treeBoxKept) {
+    // The entry's box, as the moves it missed left it (the way it moves
+    // is taken from there).
+    proxy->m_aabbMin = bs.movedBoxMin;
+    proxy->m_aabbMax = bs.movedBoxMax;
+  }
+  broadphase.setAabb(proxy, lo, hi, &dispatcher);
+  bs.treeBox = LayeredBroadphase::treeBoxOf(proxy);
+  bs.movedBoxMin = lo;
+  bs.movedBoxMax = hi;
+  bs.treeBoxKept = true;
 }
 
 void PhysicsWorld::Impl::buildShape(ColliderState& cs) {
@@ -533,6 +552,7 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyState& bs) {
   }
   bs.traits = traitsNow(bs, owner.world().settings());
   world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  bs.treeBoxKept = false;  // a new broadphase entry
 }
 
 void PhysicsWorld::Impl::repairBody(BodyState& bs) {
