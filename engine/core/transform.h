@@ -13,7 +13,7 @@
 
 namespace gs {
 
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
   GS_COMPONENT(Transform, Component)
 
  public:
@@ -77,17 +77,21 @@ class Transform final : public Component {
   void markDirty();
   void refresh() const;
 
-  Vec3 localPosition_{};
-  Quat localRotation_{};
-  Vec3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-
+  // Laid out by use, a cache line each after the component's own: a clean
+  // world pose is read from one line, and marking a subtree dirty reads two
+  // of each transform in it. First what reading the world pose needs, and
+  // the parent.
   mutable bool dirty_ = true;
-  mutable Mat4 localToWorld_;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 lossyScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  // The local pose and the children.
+  alignas(64) Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  std::vector<Transform*> children_;
+  alignas(64) mutable Mat4 localToWorld_;
 };
 
 }  // namespace gs
