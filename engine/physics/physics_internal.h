@@ -133,24 +133,11 @@ class BodyCompound final : public btCompoundShape {
   const btVector3& localBoxMax() const { return m_localAabbMax; }
 };
 
-struct BodyState {
-  // What the per-step passes read comes first (see ColliderState).
-  Rigidbody* body = nullptr;
+struct alignas(64) BodyState {
+  // Laid out for the per-step pass that follows transforms, a cache line
+  // each: what it reads of every body, then what a moved kinematic body
+  // needs for its pose, then its broadphase box; the rest after.
   const Transform* transform = nullptr;  // the body's object and transform (see ColliderState)
-  const SceneObject* owner = nullptr;
-  // The compound's box about its centre, half size with the margin, as
-  // Bullet takes it for the body's broadphase box; kept here so a moved
-  // kinematic body's box is found without going through its shape.
-  btVector3 boxCentre{0, 0, 0};
-  btVector3 boxHalf{0, 0, 0};
-  // A copy of the body's box in its broadphase tree, and of the box it last
-  // moved to, kept by moveBodyBox from the body's last visit to the
-  // broadphase on (treeBoxKept): a move that leaves the tree box as it is
-  // needs no visit, and the next one learns the box it missed.
-  btDbvtVolume treeBox;
-  btVector3 movedBoxMin{0, 0, 0};
-  btVector3 movedBoxMax{0, 0, 0};
-  bool treeBoxKept = false;
   std::unique_ptr<btCompoundShape> compound;  // declared before the body, so it outlives it
   std::unique_ptr<btRigidBody> rb;
   Vec3 lastPosition;         // object pose as last taken or written
@@ -162,13 +149,30 @@ struct BodyState {
   bool kinematicInWorld = false;
   bool dirty = false;        // compound needs rebuilding (then in dirtyBodies)
   bool childrenElsewhere = true;  // some collider sits on another object (as of the last rebuild)
-  Vec3 lastScale;
-  int pairedLayer = 0;       // the layer when it went into Bullet's world: a new one means pairing afresh
-  Vec3 kinematicVelocity;
+  bool treeBoxKept = false;  // see treeBox
 
+  alignas(64) Vec3 lastScale;
+  Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
+  // The compound's box about its centre, half size with the margin, as
+  // Bullet takes it for the body's broadphase box; kept here so a moved
+  // kinematic body's box is found without going through its shape.
+  btVector3 boxCentre{0, 0, 0};
+  btVector3 boxHalf{0, 0, 0};
+
+  // A copy of the body's box in its broadphase tree, and of the box it last
+  // moved to, kept by moveBodyBox from the body's last visit to the
+  // broadphase on (treeBoxKept): a move that leaves the tree box as it is
+  // needs no visit, and the next one learns the box it missed.
+  alignas(64) btDbvtVolume treeBox;
+  btVector3 movedBoxMin{0, 0, 0};
+  btVector3 movedBoxMax{0, 0, 0};
+
+  Vec3 kinematicVelocity;
+  Rigidbody* body = nullptr;
+  const SceneObject* owner = nullptr;
+  int pairedLayer = 0;       // the layer when it went into Bullet's world: a new one means pairing afresh
   std::size_t listIndex = 0;  // in PhysicsWorld::Impl::bodyList
   std::vector<ColliderState*> children;  // merged solid colliders, in child order
-  Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
   int depth = 0;             // in the hierarchy, for writing parents first
   PairTraits traits;         // taken when it went into Bullet's world
 
