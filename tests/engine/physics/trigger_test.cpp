@@ -372,6 +372,26 @@ TEST_F(Triggers, ShouldKeepNoPairNobodyHearsAndPairAfreshWhenSomeoneStartsListen
   (void)a;
 }
 
+// A moving body's box in the broadphase is larger than its shape; a body
+// that goes into the world afresh (here: turned dynamic and back) starts
+// with a box of its shape's size, and a short move from there must still
+// find the trigger it reaches.
+TEST_F(Triggers, ShouldSeeAShortMoveOfABodyThatWentInAfresh) {
+  makeZone();  // reaches x = 1
+  SceneObject& mover = makeMover({1.35f, 0, 0});
+  physicsStep();
+  mover.transform().setPosition({1.36f, 0, 0});
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+
+  auto* body = mover.getComponent<Rigidbody>();
+  body->setIsKinematic(false);
+  body->setIsKinematic(true);
+  mover.transform().setPosition({1.2f, 0, 0});
+  physicsStep();
+  EXPECT_EQ(takeContacts(), (Journal{"zone:enter:Mover", "mover:enter:Zone"}));
+}
+
 TEST_F(Triggers, ShouldSkipTheReportsOfAColliderTakenAwayByAnEarlierHandler) {
   struct Case {
     bool destroy;
