@@ -312,7 +312,9 @@ std::string NavigationSystem::build(const NavMeshBuildSettings& requested, const
   dtObstacleAvoidanceParams good{0.5f, 2.0f, 0.75f, 0.75f, 2.5f, 2.5f, 33, 7, 2, 2};
   impl_->crowd->setObstacleAvoidanceParams(0, &fast);
   impl_->crowd->setObstacleAvoidanceParams(1, &good);
-  for (auto& [a, r] : impl_->agents) impl_->place(r);
+  // In identity order: the crowd's slots, and so the order it steers its
+  // agents in, must not depend on where the agents were allocated.
+  for (NavMeshAgent* a : impl_->order) impl_->place(impl_->agents[a]);
   lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   return "";
 }
