@@ -10,28 +10,39 @@ namespace gs {
 
 GS_REGISTER_COMPONENT(Transform)
 
+namespace {
+
+// Local changes to any transform so far (the engine's objects live on the
+// main thread). Starts above every transform's checkedAt_.
+std::uint32_t changesSoFar = 1;
+
+}  // namespace
+
 void Transform::markDirty() {
-  // A dirty transform's subtree is always dirty too, so stop early.
-  if (dirty_) return;
   dirty_ = true;
-  for (Transform* c : children_) c->markDirty();
+  ++changesSoFar;
 }
 
 void Transform::refresh() const {
-  if (!dirty_) return;
-  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    const Mat4& p = parent_->localToWorld();
-    localToWorld_ = p * local;
-    worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
-    lossyScale_ = scale(parent_->lossyScale_, localScale_);
-  } else {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_.normalized();
-    lossyScale_ = localScale_;
+  if (checkedAt_ == changesSoFar) return;
+  if (parent_) parent_->refresh();
+  if (dirty_ || (parent_ && parent_->worldStamp_ != parentStampSeen_)) {
+    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+      localToWorld_ = parent_->localToWorld_ * local;
+      worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+      lossyScale_ = scale(parent_->lossyScale_, localScale_);
+      parentStampSeen_ = parent_->worldStamp_;
+    } else {
+      localToWorld_ = local;
+      worldRotation_ = localRotation_.normalized();
+      lossyScale_ = localScale_;
+    }
+    worldPosition_ = {localToWorld_.m[3][0], localToWorld_.m[3][1], localToWorld_.m[3][2]};
+    ++worldStamp_;
+    dirty_ = false;
   }
-  worldPosition_ = {localToWorld_.m[3][0], localToWorld_.m[3][1], localToWorld_.m[3][2]};
-  dirty_ = false;
+  checkedAt_ = changesSoFar;
 }
 
 const Mat4& Transform::localToWorld() const {
@@ -146,7 +157,6 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else gameObject().sceneHandle_ = sceneHandle;
-  dirty_ = false;  // force markDirty to walk the subtree
   markDirty();
   if (worldPositionStays) {
     setPosition(p);

@@ -5,6 +5,7 @@
 // the transform and everything below it dirty.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -74,14 +75,25 @@ class alignas(64) Transform final : public Component {
  private:
   friend class SceneObject;
   friend class World;
+  // The world pose is worked out on demand: a transform's own change marks
+  // it dirty, and a child sees its parent's change by the parent's stamp
+  // (so no walk through the subtree on each change, which in a crowd of
+  // animated skeletons meant a cache miss per bone).
   void markDirty();
   void refresh() const;
 
   // Laid out by use, a cache line each after the component's own: a clean
-  // world pose is read from one line, and marking a subtree dirty reads two
-  // of each transform in it. First what reading the world pose needs, and
-  // the parent.
-  mutable bool dirty_ = true;
+  // world pose is read from one line of it and of each ancestor. First what
+  // reading the world pose needs, and the parent.
+  mutable bool dirty_ = true;          // the local pose (or the parent) changed
+  // The count of local changes anywhere when this world pose was last found
+  // current: until the next change, reading it needs no look at ancestors.
+  mutable std::uint32_t checkedAt_ = 0;
+  // Counts the times the world pose was worked out; a child keeps the
+  // count of its parent it was last worked out from. (Counts wrap: a
+  // transform left unread for exactly 2^32 changes would be fooled.)
+  mutable std::uint32_t worldStamp_ = 0;
+  mutable std::uint32_t parentStampSeen_ = 0;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 lossyScale_{1, 1, 1};
