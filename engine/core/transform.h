@@ -1,8 +1,7 @@
 // Position, rotation and scale of a scene object, and its place in the
 // hierarchy. Every scene object has exactly one, as its first component.
 //
-// World values are cached and recomputed lazily: setting a local value marks
-// the transform and everything below it dirty.
+// World values are cached and recomputed lazily, when read (see refresh).
 #pragma once
 
 #include <cstdint>

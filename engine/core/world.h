@@ -153,6 +153,8 @@ class World {
   void bringToLife(SceneObject& root);
 
  private:
+  template <class T, class Fn>
+  void visitComponentsOfType(bool includeInactive, Fn&& fn) const;
   struct RoutineEntry;
   struct ScheduledCall;
   struct DelayedDestroy {
@@ -252,28 +254,36 @@ bool mayHold(const SceneObject& o) {
 }
 }  // namespace detail
 
-template <class T>
-T* World::findObjectOfType(bool includeInactive) const {
+// Components of type T, object by object in world order: `fn` gets each
+// one and returns true to stop.
+template <class T, class Fn>
+void World::visitComponentsOfType(bool includeInactive, Fn&& fn) const {
   for (const auto& o : objects_) {
     if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy()) || !detail::mayHold<T>(*o)) continue;
     for (const auto& c : o->components()) {
       if (!detail::mayBe<T>(*c)) continue;
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_ && fn(t)) return;
     }
   }
-  return nullptr;
+}
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  visitComponentsOfType<T>(includeInactive, [&](T* t) {
+    found = t;
+    return true;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (const auto& o : objects_) {
-    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy()) || !detail::mayHold<T>(*o)) continue;
-    for (const auto& c : o->components()) {
-      if (!detail::mayBe<T>(*c)) continue;
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
-    }
-  }
+  visitComponentsOfType<T>(includeInactive, [&](T* t) {
+    out.push_back(t);
+    return false;
+  });
   return out;
 }
 
