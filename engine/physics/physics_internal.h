@@ -167,6 +167,14 @@ struct alignas(64) BodyState {
   btVector3 movedBoxMin{0, 0, 0};
   btVector3 movedBoxMax{0, 0, 0};
 
+  // A moved kinematic body's turn over its last step, worked out only when
+  // the solver needs it (DynamicsWorld::solveConstraints): a body's turn
+  // matters only where it hits or holds a dynamic one, and an animated
+  // crowd's limbs almost never do.
+  alignas(64) btMatrix3x3 turnFrom;  // the basis it turned from
+  float turnSeconds = 0;             // over this step
+  bool turnPending = false;          // moved, and its turn is not worked out yet
+
   Vec3 kinematicVelocity;
   Rigidbody* body = nullptr;
   const SceneObject* owner = nullptr;
@@ -182,6 +190,9 @@ struct alignas(64) BodyState {
 // The filter shared by the broadphase (which pairs are kept) and the
 // narrowphase (which pairs are computed this step).
 bool pairMatters(const btCollisionObject* a, const btCollisionObject* b);
+// Hands a kinematic body the angular velocity of its last move, if that is
+// not done yet.
+void settleTurn(BodyState& bs);
 // Whether two colliders' trigger reports are wanted by their report tags.
 bool reportsWith(const ColliderState& a, const ColliderState& b);
 // The collider a Bullet hit stands for (a compound's child by its index).
@@ -226,6 +237,10 @@ class Dispatcher final : public btCollisionDispatcher {
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Kinematic bodies in contact with, or jointed to, a dynamic body get
+  // their turn as an angular velocity first (see BodyState::turnFrom).
+  void solveConstraints(btContactSolverInfo& info) override;
 
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

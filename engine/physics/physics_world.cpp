@@ -217,6 +217,43 @@ bool Dispatcher::touchTest(const btCollisionObject* a, const btCollisionObject* 
   return true;
 }
 
+void settleTurn(BodyState& bs) {
+  if (!bs.turnPending) return;
+  bs.turnPending = false;
+  btVector3 axis;
+  btScalar angle;
+  btTransformUtil::calculateDiffAxisAngle(btTransform(bs.turnFrom), bs.rb->getWorldTransform(), axis, angle);
+  bs.rb->setAngularVelocity(axis * angle / bs.turnSeconds);
+}
+
+namespace {
+
+// The kinematic one of two bodies when the other is dynamic: only then does
+// the solver use its velocity.
+BodyState* kinematicFacingDynamic(const btCollisionObject* a, const btCollisionObject* b) {
+  if (a->getUserIndex() != kBodyObject || !a->isKinematicObject() || b->isStaticOrKinematicObject()) return nullptr;
+  return static_cast<BodyState*>(a->getUserPointer());
+}
+
+void settleTurnsOf(const btCollisionObject* a, const btCollisionObject* b) {
+  if (BodyState* bs = kinematicFacingDynamic(a, b)) settleTurn(*bs);
+  if (BodyState* bs = kinematicFacingDynamic(b, a)) settleTurn(*bs);
+}
+
+}  // namespace
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  for (int i = 0, n = m_dispatcher1->getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() > 0) settleTurnsOf(m->getBody0(), m->getBody1());
+  }
+  for (int i = 0, n = getNumConstraints(); i < n; ++i) {
+    const btTypedConstraint* c = getConstraint(i);
+    if (c->isEnabled()) settleTurnsOf(&c->getRigidBodyA(), &c->getRigidBodyB());
+  }
+  btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   return pairMatters(static_cast<const btCollisionObject*>(p0->m_clientObject),
                      static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -504,6 +541,8 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
   Rigidbody& b = *bs.body;
   btRigidBody& rb = *bs.rb;
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  // A limb let go as a ragdoll keeps the spin of its last animated step.
+  settleTurn(bs);
   bs.kinematicInWorld = b.isKinematic();
   if (bs.kinematicInWorld) {
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -609,6 +648,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
     bs.rb->setCollisionShape(compound.get());
   }
   bs.compound = std::move(compound);
+  settleTurn(bs);  // its last turn, before it leaves the pose it turned to
   bs.rb->setWorldTransform(bodyPose(bs));
   bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
   bs.lastPosition = pos;
@@ -812,18 +852,22 @@ void PhysicsWorld::Impl::followBody(BodyState& bs, float stepSeconds) {
   Quat r = t.rotation();
   bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
   if (bs.kinematicInWorld) {
-    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    btVector3 linear(0, 0, 0);
     if (moved) {
-      btTransform before = bs.rb->getWorldTransform();
+      const btTransform& before = bs.rb->getWorldTransform();
       btTransform after = bodyPose(bs, p, r);
-      btTransformUtil::calculateVelocity(before, after, stepSeconds, linear, angular);
+      // As btTransformUtil::calculateVelocity, whose turn half waits.
+      linear = (after.getOrigin() - before.getOrigin()) / stepSeconds;
+      bs.turnFrom = before.getBasis();
+      bs.turnSeconds = stepSeconds;
       bs.rb->setWorldTransform(after);
       bs.rb->setInterpolationWorldTransform(after);
       moveBodyBox(bs, after);
     }
+    bs.turnPending = moved;
     bs.kinematicVelocity = fromBt(linear);
     bs.rb->setLinearVelocity(linear);
-    bs.rb->setAngularVelocity(angular);
+    bs.rb->setAngularVelocity(btVector3(0, 0, 0));
   } else if (moved) {
     // Code placed a dynamic body: it jumps there, keeping its velocity.
     bs.rb->setWorldTransform(bodyPose(bs, p, r));
@@ -877,7 +921,9 @@ namespace {
 // hook (enabled and alive ones), while the other collider still exists.
 template <class Exists>
 void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other, const Exists& exists) {
-  if (to.destroyed() || !to.activeInHierarchy()) return;
+  // Most objects in a report never had a component with the hook: a zombie
+  // hears a scream through its sensor, not through its body.
+  if (!(to.componentHooks() & hookBit) || to.destroyed() || !to.activeInHierarchy()) return;
   auto call = [&](Component& c) {
     if (hookBit == hook::kTriggerEnter) c.triggerEnter(other);
     else if (hookBit == hook::kTriggerStay) c.triggerStay(other);

@@ -159,7 +159,9 @@ TEST_F(Bodies, ShouldHitWithTheSpeedOfAKinematicBodysTurn) {
     bat.transform().setRotation(Quat::euler(0, -5.0f * 0.02f * static_cast<float>(i + 1) * kRad2Deg, 0));
     world.step(0.02f);
   }
-  EXPECT_GT(target.velocity().magnitude(), 4.0f);
+  // The blade's middle, 1 m out, moves at 5 m/s: a ball sent off slower was
+  // hit by the bat's sliding alone.
+  EXPECT_GT(target.velocity().magnitude(), 6.0f);
 }
 
 TEST_F(Bodies, ShouldReportCollisionEnterOnceToBothSides) {
@@ -243,6 +245,56 @@ TEST_F(Bodies, ShouldHoldAJointedLimbTogetherWhenItTurnsFromKinematicToDynamic) 
   limb.upper->setVelocity({1, 0, 0});
   run(3.0f);
   limb.expectFallenTogether();
+}
+
+TEST_F(Bodies, ShouldSwingADynamicBoneWithTheTurnOfTheKinematicBoneItHangsFrom) {
+  // A kinematic upper bone turns about its middle at 5 rad/s, so the joint
+  // at its lower end moves at 2.5 m/s. The lower bone, a separate object,
+  // hangs from it: the joint must carry it along at that speed, not only
+  // pull it back after it was left behind.
+  auto bone = [&](const char* name, Vec3 at) -> Rigidbody& {
+    SceneObject& o = world.create(name);
+    o.transform().setPosition(at);
+    auto& capsule = o.addComponent<CapsuleCollider>();
+    capsule.setHeight(1.0f);
+    capsule.setRadius(0.15f);
+    auto& body = o.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    return body;
+  };
+  Rigidbody& upper = bone("Upper", {0, 3, 0});
+  upper.setIsKinematic(true);
+  Rigidbody& lower = bone("Lower", {0, 2, 0});
+  auto& joint = lower.gameObject().addComponent<CharacterJoint>();
+  joint.anchor = {0, 0.5f, 0};
+  joint.connectedBody = &upper;
+  joint.refresh();
+  run(0.1f);
+  float widest = 0;
+  for (int i = 0; i < 10; ++i) {
+    upper.transform().setRotation(Quat::euler(0, 0, 5.0f * 0.02f * static_cast<float>(i + 1) * kRad2Deg));
+    world.step(0.02f);
+    Vec3 childAnchor = lower.transform().transformPoint({0, 0.5f, 0});
+    Vec3 parentEnd = upper.transform().transformPoint({0, -0.5f, 0});
+    widest = std::max(widest, distance(childAnchor, parentEnd));
+  }
+  // Left behind, the joint would open to about 0.17 m.
+  EXPECT_LT(widest, 0.08f);
+}
+
+TEST_F(Bodies, ShouldKeepTheSpinOfItsLastAnimatedStepWhenLetGo) {
+  // A kinematic bone turning at 5 rad/s about the vertical, let go as a
+  // ragdoll: it goes on turning as it did.
+  Rigidbody& bone = ball("Bone", {0, 3, 0});
+  bone.setIsKinematic(true);
+  bone.setUseGravity(false);
+  for (int i = 0; i < 5; ++i) {
+    bone.transform().setRotation(Quat::euler(0, 5.0f * 0.02f * static_cast<float>(i + 1) * kRad2Deg, 0));
+    world.step(0.02f);
+  }
+  bone.setIsKinematic(false);
+  EXPECT_NEAR(bone.angularVelocity().y, 5.0f, 0.05f);
+  EXPECT_NEAR(bone.angularVelocity().x, 0.0f, 0.05f);
 }
 
 }  // namespace
