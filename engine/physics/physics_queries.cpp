@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/physics/ray_primitives.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace gs {
@@ -174,22 +175,12 @@ struct FilteredRayCallback final : RayQuery {
   RaycastHit best;
 };
 
-// Walks the broadphase along the ray like Bullet's own ray test, but the
-// ray gets shorter as accepted hits are found: an object whose box the ray
-// no longer reaches is not ray-tested at all (the broadphase's own boxes
-// are larger, and may lag a moving body by a step, so each object's box is
-// taken afresh from its shape and pose here).
-//
-// Bullet's ray cast may stop up to a centimetre short of the surface it
-// finds, so a reported hit can lie just outside the shape's box: the box
-// is grown, and the ray kept, by kReachPad beyond the best hit, and nothing
-// that could be as near as the best hit is ever skipped.
-struct ShorteningRay final : btBroadphaseRayCallback {
-  static constexpr float kReachPad = 0.05f;  // metres, well above that centimetre
-
-  // The ray's direction and length are worked out as Bullet's own ray test
-  // does, so the broadphase visits the same boxes.
-  ShorteningRay(const btVector3& rayFrom, const btVector3& rayTo, FilteredRayCallback& cb) : from(rayFrom), result(cb) {
+// Walks the broadphase along a ray as Bullet's own ray test does (the same
+// direction and length, so the same boxes are visited), and tests each
+// object the callback may accept: primitives exactly (see rayTestObject).
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& cb)
+      : from(rayFrom), result(cb) {
     btVector3 d = rayTo - rayFrom;
     d.normalize();
     for (int axis = 0; axis < 3; ++axis) {
@@ -197,22 +188,47 @@ struct ShorteningRay final : btBroadphaseRayCallback {
       m_signs[axis] = m_rayDirectionInverse[axis] < 0;
     }
     m_lambda_max = d.dot(rayTo - rayFrom);
-    reach = m_lambda_max;
     fromPose.setIdentity();
     fromPose.setOrigin(rayFrom);
     toPose.setIdentity();
     toPose.setOrigin(rayTo);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0) return false;  // nothing can be nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result.needsCollision(object->getBroadphaseHandle())) rayTestObject(fromPose, toPose, object, result);
+    return true;
+  }
+
+  btVector3 from;
+  btTransform fromPose, toPose;
+  btCollisionWorld::RayResultCallback& result;
+};
+
+// A walk whose ray gets shorter as accepted hits are found: an object whose
+// box the ray no longer reaches is not ray-tested at all (the broadphase's
+// own boxes are larger, and may lag a moving body by a step, so each
+// object's box is taken afresh from its shape and pose here).
+//
+// The box is grown, and the ray kept, by kReachPad beyond the best hit, so
+// that float rounding never skips what could be as near as the best hit.
+struct ShorteningRay final : RayWalk {
+  static constexpr float kReachPad = 0.05f;  // metres
+
+  ShorteningRay(const btVector3& rayFrom, const btVector3& rayTo, FilteredRayCallback& cb)
+      : RayWalk(rayFrom, rayTo, cb), filtered(cb) {
+    reach = m_lambda_max;
     // Float rounding of positions far from the origin: the pad grows with them.
     pad = kReachPad + 1e-5f * (std::fabs(from.x()) + std::fabs(from.y()) + std::fabs(from.z()) + m_lambda_max);
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (!reaches(*shape, object->getWorldTransform())) return true;
-    btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
-    if (result.found) reach = std::min(reach, btScalar(result.best.distance + pad));
+    if (!filtered.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!reaches(*object->getCollisionShape(), object->getWorldTransform())) return true;
+    rayTestObject(fromPose, toPose, object, filtered);
+    if (filtered.found) reach = std::min(reach, btScalar(filtered.best.distance + pad));
     return true;
   }
 
@@ -234,11 +250,9 @@ struct ShorteningRay final : btBroadphaseRayCallback {
     return enter <= leave;
   }
 
-  btVector3 from;
-  btTransform fromPose, toPose;
+  FilteredRayCallback& filtered;
   float pad;
   btScalar reach;  // metres along the ray still worth testing
-  FilteredRayCallback& result;
 };
 
 bool includeTriggers(QueryTriggerInteraction q, bool global) {
@@ -302,6 +316,17 @@ btScalar SweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& r, 
 
 }  // namespace physics_detail
 
+namespace {
+
+// Walks the trees of the mask's layers only, once the layers are settled.
+void walkRay(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
+             int layerMask) {
+  if (impl.layersSettled()) impl.broadphase.rayTestLayers(from, to, ray, static_cast<std::uint32_t>(layerMask));
+  else impl.broadphase.rayTest(from, to, ray);
+}
+
+}  // namespace
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {
   hit = RaycastHit{};
@@ -312,7 +337,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   if (length <= 0) return false;
   QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
   RayCallback cb(filter, origin, dir, length, nullptr);
-  impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
+  RayWalk ray(rayFrom, rayTo, cb);
+  walkRay(*impl_, rayFrom, rayTo, ray, layerMask);
   if (!cb.hasHit()) return false;
   hit = cb.best;
   return true;
@@ -328,7 +355,9 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
   if (length <= 0) return 0;
   QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
   RayCallback cb(filter, origin, dir, length, &results);
-  impl_->world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
+  RayWalk ray(rayFrom, rayTo, cb);
+  walkRay(*impl_, rayFrom, rayTo, ray, layerMask);
   std::sort(results.begin(), results.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
   });
@@ -347,8 +376,7 @@ bool PhysicsWorld::raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit,
   FilteredRayCallback cb(filter, keep, origin, dir, length);
   const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
   ShorteningRay ray(rayFrom, rayTo, cb);
-  if (impl_->layersSettled()) impl_->broadphase.rayTestLayers(rayFrom, rayTo, ray, static_cast<std::uint32_t>(layerMask));
-  else impl_->broadphase.rayTest(rayFrom, rayTo, ray);
+  walkRay(*impl_, rayFrom, rayTo, ray, layerMask);
   if (!cb.found) return false;
   hit = cb.best;
   return true;

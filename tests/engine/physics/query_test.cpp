@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace gs::test {
@@ -117,6 +118,52 @@ TEST_F(Queries, ShouldListEveryColliderAlongARayNearestFirstOnceEach) {
   ASSERT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, hits, 7.0f), 2);
 }
 
+// Where a ray meets each kind of shape, exactly: on a sphere off its
+// centre, a capsule's side, cap and cap rim, a capsule lying along x, a box
+// turned about y and a body's second collider.
+TEST_F(Queries, ShouldHitEachShapeExactlyWhereItsSurfaceIs) {
+  struct Case {
+    const char* what;
+    ColliderShape shape;
+    int capsuleAxis;
+    Vec3 euler;
+    Vec3 from, dir;
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"sphere off centre", ColliderShape::Sphere, 1, {}, {0.3f, 0, 0}, {0, 0, 1}, 4.6f, {0.6f, 0, -0.8f}},
+      {"capsule side", ColliderShape::Capsule, 1, {}, {0, 0.5f, 0}, {0, 0, 1}, 4.75f, {0, 0, -1}},
+      {"capsule cap", ColliderShape::Capsule, 1, {}, {0, 3, 5}, {0, -1, 0}, 2.0f, {0, 1, 0}},
+      {"capsule cap rim", ColliderShape::Capsule, 1, {}, {0.2f, 3, 5}, {0, -1, 0}, 2.1f, {0.8f, 0.6f, 0}},
+      {"capsule along x, from its end", ColliderShape::Capsule, 0, {}, {-4, 0, 5}, {1, 0, 0}, 3.0f, {-1, 0, 0}},
+      {"box turned about y", ColliderShape::Box, 1, {0, 90, 0}, {0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},
+      {"box turned, hit on its side", ColliderShape::Box, 1, {0, 90, 0}, {-5, 0, 5}, {1, 0, 0}, 4.75f, {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    World w{ProjectSettings::project()};
+    SceneObject& o = w.create(c.what);
+    o.transform().setPosition({0, 0, 5});
+    o.transform().setEulerAngles(c.euler);
+    if (c.shape == ColliderShape::Sphere) {
+      o.addComponent<SphereCollider>().setRadius(0.5f);
+    } else if (c.shape == ColliderShape::Capsule) {
+      auto& capsule = o.addComponent<CapsuleCollider>();
+      capsule.setDirection(c.capsuleAxis);
+      capsule.setRadius(0.25f);
+      capsule.setHeight(2.0f);
+    } else {
+      // 2 m along x, 0.5 m along z: turned, 2 m along z and 0.5 m along x.
+      o.addComponent<BoxCollider>().setSize({2, 1, 0.5f});
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(w.system<PhysicsWorld>().raycast(c.from, c.dir, hit, 100, -1, Q::Collide)) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << c.what;
+    EXPECT_NEAR(distance(hit.normal, c.normal), 0.0f, 1e-5f) << c.what;
+    EXPECT_NEAR(distance(hit.point, c.from + c.dir * c.distance), 0.0f, 1e-5f) << c.what;
+  }
+}
+
 TEST_F(Queries, ShouldNotSeeTheColliderACastStartsIn) {
   box("Around", {0, 0, 0}, {2, 2, 2});
   BoxCollider& ahead = box("Ahead", {0, 0, 5});
@@ -148,7 +195,7 @@ TEST_F(Queries, ShouldTellWhichColliderOfAMultiPartBodyWasHit) {
   EXPECT_EQ(hit.collider, &skull);
   EXPECT_EQ(hit.rigidbody, &rb);
   EXPECT_EQ(hit.transform(), &body.transform());
-  EXPECT_NEAR(hit.distance, 4.7f, 1e-2f);
+  EXPECT_NEAR(hit.distance, 4.7f, 1e-5f);
   ASSERT_TRUE(Physics::raycast({0, 1, -5}, {0, 0, 1}, hit, 100, 1 << bodyPart));
   EXPECT_EQ(hit.collider, &torso);
   // Each collider shows up once in the overlap, with the body as its owner.
