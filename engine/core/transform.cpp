@@ -50,6 +50,15 @@ const Mat4& Transform::localToWorld() const {
   return localToWorld_;
 }
 
+const Mat4& Transform::worldToLocal() const {
+  refresh();
+  if (!inverse_) inverse_ = std::make_unique<Inverse>();
+  else if (inverse_->stamp == worldStamp_) return inverse_->worldToLocal;
+  inverse_->worldToLocal = localToWorld_.inverse();
+  inverse_->stamp = worldStamp_;
+  return inverse_->worldToLocal;
+}
+
 Vec3 Transform::position() const {
   refresh();
   return worldPosition_;

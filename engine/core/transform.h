@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +46,7 @@ class alignas(64) Transform final : public Component {
   void setForward(Vec3 f) { setRotation(Quat::lookRotation(f)); }
 
   const Mat4& localToWorld() const;
-  Mat4 worldToLocal() const { return localToWorld().inverse(); }
+  const Mat4& worldToLocal() const;
   Vec3 transformPoint(Vec3 p) const { return localToWorld().transformPoint(p); }
   Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
   Vec3 transformVector(Vec3 v) const { return localToWorld().transformVector(v); }
@@ -103,6 +104,13 @@ class alignas(64) Transform final : public Component {
   Vec3 localScale_{1, 1, 1};
   std::vector<Transform*> children_;
   alignas(64) mutable Mat4 localToWorld_;
+  // worldToLocal, kept once asked for, with the world stamp it was worked
+  // out at: a zombie group's agents are placed in world space every frame.
+  struct Inverse {
+    Mat4 worldToLocal;
+    std::uint32_t stamp = 0;
+  };
+  mutable std::unique_ptr<Inverse> inverse_;
 };
 
 }  // namespace gs

@@ -149,5 +149,29 @@ TEST_F(Lifecycle, ShouldKeepTheWorldPoseWhenReparenting) {
   EXPECT_NEAR(b.transform().position().z, 5.0f, 1e-4f);
 }
 
+TEST_F(Lifecycle, ShouldPlaceAChildInWorldSpaceUnderAParentThatMovesBetweenPlacings) {
+  // An agent placed in world space every frame under a group that moves,
+  // turns and grows now and then.
+  SceneObject& group = world.create("Group");
+  SceneObject& agent = world.create("Agent", &group.transform());
+  const struct {
+    Vec3 groupAt;
+    float groupYaw;
+    float groupScale;
+  } steps[] = {{{0, 0, 0}, 0, 1}, {{0, 0, 0}, 0, 1}, {{10, 0, 0}, 0, 1}, {{10, 0, 0}, 90, 1}, {{10, 0, 0}, 90, 2}};
+  for (const auto& step : steps) {
+    group.transform().setPosition(step.groupAt);
+    group.transform().setRotation(Quat::euler(0, step.groupYaw, 0));
+    group.transform().setLocalScale({step.groupScale, step.groupScale, step.groupScale});
+    agent.transform().setPosition({12, 0, 4});
+    EXPECT_NEAR(distance(agent.transform().position(), {12, 0, 4}), 0.0f, 1e-4f);
+    EXPECT_NEAR(distance(group.transform().inverseTransformPoint({12, 0, 4}), agent.transform().localPosition()), 0.0f,
+                1e-4f);
+  }
+  // Turned 90° about y and doubled, the group holds the agent 2 m along its
+  // own x axis (world -z) from (10, 0, 0) at local (-2, 0, 1).
+  EXPECT_NEAR(distance(agent.transform().localPosition(), {-2, 0, 1}), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace gs::test
