@@ -150,6 +150,11 @@ struct alignas(64) BodyState {
   bool dirty = false;        // compound needs rebuilding (then in dirtyBodies)
   bool childrenElsewhere = true;  // some collider sits on another object (as of the last rebuild)
   bool treeBoxKept = false;  // see treeBox
+  // A kinematic body's velocity over its last step, as the solver sees it,
+  // is handed to Bullet only when needed (see turnFrom): until then the
+  // rigid body's own velocities are stale.
+  bool velocityPending = false;
+  bool turned = false;       // it moved that step (else it stood still)
 
   alignas(64) Vec3 lastScale;
   Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
@@ -167,15 +172,15 @@ struct alignas(64) BodyState {
   btVector3 movedBoxMin{0, 0, 0};
   btVector3 movedBoxMax{0, 0, 0};
 
-  // A moved kinematic body's turn over its last step, worked out only when
-  // the solver needs it (DynamicsWorld::solveConstraints): a body's turn
+  // A kinematic body's velocity over its last step. Its turn becomes an
+  // angular velocity, and both go to Bullet, only when the solver needs
+  // them (DynamicsWorld::solveConstraints): a kinematic body's velocity
   // matters only where it hits or holds a dynamic one, and an animated
   // crowd's limbs almost never do.
-  alignas(64) btMatrix3x3 turnFrom;  // the basis it turned from
-  float turnSeconds = 0;             // over this step
-  bool turnPending = false;          // moved, and its turn is not worked out yet
+  alignas(64) btMatrix3x3 turnFrom;  // the basis it turned from, if it turned
+  Vec3 kinematicVelocity;            // linear, as Rigidbody::velocity reports it
+  float turnSeconds = 0;             // the step's length
 
-  Vec3 kinematicVelocity;
   Rigidbody* body = nullptr;
   const SceneObject* owner = nullptr;
   int pairedLayer = 0;       // the layer when it went into Bullet's world: a new one means pairing afresh
@@ -190,9 +195,9 @@ struct alignas(64) BodyState {
 // The filter shared by the broadphase (which pairs are kept) and the
 // narrowphase (which pairs are computed this step).
 bool pairMatters(const btCollisionObject* a, const btCollisionObject* b);
-// Hands a kinematic body the angular velocity of its last move, if that is
-// not done yet.
-void settleTurn(BodyState& bs);
+// Hands a kinematic body's rigid body the velocities of its last step, if
+// that is not done yet.
+void settleVelocity(BodyState& bs);
 // Whether two colliders' trigger reports are wanted by their report tags.
 bool reportsWith(const ColliderState& a, const ColliderState& b);
 // The collider a Bullet hit stands for (a compound's child by its index).
@@ -239,7 +244,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   // Kinematic bodies in contact with, or jointed to, a dynamic body get
-  // their turn as an angular velocity first (see BodyState::turnFrom).
+  // their velocities first (see BodyState::turnFrom).
   void solveConstraints(btContactSolverInfo& info) override;
 
   void updateAabbs() override {

@@ -217,13 +217,19 @@ bool Dispatcher::touchTest(const btCollisionObject* a, const btCollisionObject* 
   return true;
 }
 
-void settleTurn(BodyState& bs) {
-  if (!bs.turnPending) return;
-  bs.turnPending = false;
-  btVector3 axis;
-  btScalar angle;
-  btTransformUtil::calculateDiffAxisAngle(btTransform(bs.turnFrom), bs.rb->getWorldTransform(), axis, angle);
-  bs.rb->setAngularVelocity(axis * angle / bs.turnSeconds);
+void settleVelocity(BodyState& bs) {
+  if (!bs.velocityPending) return;
+  bs.velocityPending = false;
+  btVector3 angular(0, 0, 0);
+  if (bs.turned) {
+    // As btTransformUtil::calculateVelocity.
+    btVector3 axis;
+    btScalar angle;
+    btTransformUtil::calculateDiffAxisAngle(btTransform(bs.turnFrom), bs.rb->getWorldTransform(), axis, angle);
+    angular = axis * angle / bs.turnSeconds;
+  }
+  bs.rb->setLinearVelocity(toBt(bs.kinematicVelocity));
+  bs.rb->setAngularVelocity(angular);
 }
 
 namespace {
@@ -235,9 +241,9 @@ BodyState* kinematicFacingDynamic(const btCollisionObject* a, const btCollisionO
   return static_cast<BodyState*>(a->getUserPointer());
 }
 
-void settleTurnsOf(const btCollisionObject* a, const btCollisionObject* b) {
-  if (BodyState* bs = kinematicFacingDynamic(a, b)) settleTurn(*bs);
-  if (BodyState* bs = kinematicFacingDynamic(b, a)) settleTurn(*bs);
+void settleVelocitiesOf(const btCollisionObject* a, const btCollisionObject* b) {
+  if (BodyState* bs = kinematicFacingDynamic(a, b)) settleVelocity(*bs);
+  if (BodyState* bs = kinematicFacingDynamic(b, a)) settleVelocity(*bs);
 }
 
 }  // namespace
@@ -245,11 +251,11 @@ void settleTurnsOf(const btCollisionObject* a, const btCollisionObject* b) {
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   for (int i = 0, n = m_dispatcher1->getNumManifolds(); i < n; ++i) {
     const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
-    if (m->getNumContacts() > 0) settleTurnsOf(m->getBody0(), m->getBody1());
+    if (m->getNumContacts() > 0) settleVelocitiesOf(m->getBody0(), m->getBody1());
   }
   for (int i = 0, n = getNumConstraints(); i < n; ++i) {
     const btTypedConstraint* c = getConstraint(i);
-    if (c->isEnabled()) settleTurnsOf(&c->getRigidBodyA(), &c->getRigidBodyB());
+    if (c->isEnabled()) settleVelocitiesOf(&c->getRigidBodyA(), &c->getRigidBodyB());
   }
   btDiscreteDynamicsWorld::solveConstraints(info);
 }
@@ -541,8 +547,8 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
   Rigidbody& b = *bs.body;
   btRigidBody& rb = *bs.rb;
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  // A limb let go as a ragdoll keeps the spin of its last animated step.
-  settleTurn(bs);
+  // A limb let go as a ragdoll keeps the velocity of its last animated step.
+  settleVelocity(bs);
   bs.kinematicInWorld = b.isKinematic();
   if (bs.kinematicInWorld) {
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -551,6 +557,8 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
     rb.setAngularVelocity(btVector3(0, 0, 0));
     rb.forceActivationState(DISABLE_DEACTIVATION);
   } else {
+    // A kinematic body's interpolation pose is not kept (nothing reads it).
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
     rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
     float mass = std::max(b.mass(), 1e-4f);
@@ -648,7 +656,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyState& bs) {
     bs.rb->setCollisionShape(compound.get());
   }
   bs.compound = std::move(compound);
-  settleTurn(bs);  // its last turn, before it leaves the pose it turned to
+  settleVelocity(bs);  // its last turn, before it leaves the pose it turned to
   bs.rb->setWorldTransform(bodyPose(bs));
   bs.rb->setInterpolationWorldTransform(bs.rb->getWorldTransform());
   bs.lastPosition = pos;
@@ -852,22 +860,22 @@ void PhysicsWorld::Impl::followBody(BodyState& bs, float stepSeconds) {
   Quat r = t.rotation();
   bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
   if (bs.kinematicInWorld) {
-    btVector3 linear(0, 0, 0);
+    // The velocities wait in the state (see BodyState::turnFrom); the rigid
+    // body gets only its pose.
     if (moved) {
       const btTransform& before = bs.rb->getWorldTransform();
       btTransform after = bodyPose(bs, p, r);
-      // As btTransformUtil::calculateVelocity, whose turn half waits.
-      linear = (after.getOrigin() - before.getOrigin()) / stepSeconds;
+      // As btTransformUtil::calculateVelocity.
+      bs.kinematicVelocity = fromBt((after.getOrigin() - before.getOrigin()) / stepSeconds);
       bs.turnFrom = before.getBasis();
       bs.turnSeconds = stepSeconds;
       bs.rb->setWorldTransform(after);
-      bs.rb->setInterpolationWorldTransform(after);
       moveBodyBox(bs, after);
+    } else if (bs.turned) {
+      bs.kinematicVelocity = Vec3{};  // only a step that moved leaves it other than zero
     }
-    bs.turnPending = moved;
-    bs.kinematicVelocity = fromBt(linear);
-    bs.rb->setLinearVelocity(linear);
-    bs.rb->setAngularVelocity(btVector3(0, 0, 0));
+    bs.turned = moved;
+    bs.velocityPending = true;
   } else if (moved) {
     // Code placed a dynamic body: it jumps there, keeping its velocity.
     bs.rb->setWorldTransform(bodyPose(bs, p, r));

@@ -282,17 +282,19 @@ TEST_F(Bodies, ShouldSwingADynamicBoneWithTheTurnOfTheKinematicBoneItHangsFrom) 
   EXPECT_LT(widest, 0.08f);
 }
 
-TEST_F(Bodies, ShouldKeepTheSpinOfItsLastAnimatedStepWhenLetGo) {
-  // A kinematic bone turning at 5 rad/s about the vertical, let go as a
-  // ragdoll: it goes on turning as it did.
+TEST_F(Bodies, ShouldKeepTheMotionOfItsLastAnimatedStepWhenLetGo) {
+  // A kinematic bone carried along x at 1 m/s and turning at 5 rad/s about
+  // the vertical, let go as a ragdoll: it goes on moving as it did.
   Rigidbody& bone = ball("Bone", {0, 3, 0});
   bone.setIsKinematic(true);
   bone.setUseGravity(false);
   for (int i = 0; i < 5; ++i) {
-    bone.transform().setRotation(Quat::euler(0, 5.0f * 0.02f * static_cast<float>(i + 1) * kRad2Deg, 0));
+    float t = 0.02f * static_cast<float>(i + 1);
+    bone.transform().setPositionAndRotation({t, 3, 0}, Quat::euler(0, 5.0f * t * kRad2Deg, 0));
     world.step(0.02f);
   }
   bone.setIsKinematic(false);
+  EXPECT_NEAR(bone.velocity().x, 1.0f, 0.01f);
   EXPECT_NEAR(bone.angularVelocity().y, 5.0f, 0.05f);
   EXPECT_NEAR(bone.angularVelocity().x, 0.0f, 0.05f);
 }
