@@ -47,6 +47,14 @@ class alignas(64) Transform final : public Component {
 
   const Mat4& localToWorld() const;
   const Mat4& worldToLocal() const;
+  // Asks the processor to fetch what working out the world pose reads, for
+  // a pass over many transforms (the physics step's over animated limbs)
+  // that will get to this one shortly.
+  void prefetchPose() const {
+    __builtin_prefetch(&dirty_);
+    __builtin_prefetch(&localPosition_);
+    __builtin_prefetch(&localToWorld_);
+  }
   Vec3 transformPoint(Vec3 p) const { return localToWorld().transformPoint(p); }
   Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
   Vec3 transformVector(Vec3 v) const { return localToWorld().transformVector(v); }

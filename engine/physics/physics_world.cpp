@@ -788,14 +788,37 @@ void PhysicsWorld::Impl::syncObjectTraits() {
     if (bs->inWorld && !bs->dirty && bs->owner->layer() != bs->pairedLayer) repairBody(*bs);
 }
 
+namespace {
+
+// Each collider's and body's state, transform and Bullet object lie far from
+// the last one's, and a crowd's do not fit in the cache: the pass over them
+// asks for a state a few entries ahead, and for the transform and object it
+// points to a little later, so that their cache misses overlap with the work
+// on the entries before.
+constexpr std::size_t kStateAhead = 4;
+constexpr std::size_t kObjectsAhead = 2;
+
+void prefetchLines(const void* at, int lines) {
+  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(at) + 64 * i);
+}
+
+}  // namespace
+
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   syncObjectTraits();
   // Colliders with objects of their own. A new scale means a new shape and
   // new contact algorithms: those go in afresh once the others have moved.
   std::vector<ColliderState*> rescaled;
-  for (ColliderState* csp : ownObjects) {
-    ColliderState& cs = *csp;
+  const std::size_t colliders = ownObjects.size();
+  for (std::size_t i = 0; i < colliders; ++i) {
+    if (i + kStateAhead < colliders) prefetchLines(ownObjects[i + kStateAhead], 2);
+    if (i + kObjectsAhead < colliders) {
+      const ColliderState* ahead = ownObjects[i + kObjectsAhead];
+      ahead->transform->prefetchPose();
+      prefetchLines(&ahead->object->getWorldTransform(), 2);
+    }
+    ColliderState& cs = *ownObjects[i];
     const Transform& t = *cs.transform;
     Vec3 p = t.position();
     Quat r = t.rotation();
@@ -821,7 +844,15 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   // do not move this step.
   ensureFresh();
   bool reshaped = false;
-  for (BodyState* bs : bodyList) {
+  const std::size_t bodies = bodyList.size();
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + kStateAhead < bodies) prefetchLines(bodyList[i + kStateAhead], 2);
+    if (i + kObjectsAhead < bodies) {
+      const BodyState* ahead = bodyList[i + kObjectsAhead];
+      ahead->transform->prefetchPose();
+      if (ahead->rb) prefetchLines(&ahead->rb->getWorldTransform(), 2);
+    }
+    BodyState* bs = bodyList[i];
     if (bodyReshaped(*bs)) {
       bs->kinematicVelocity = Vec3{};
       reshaped = true;
