@@ -230,8 +230,8 @@ class Dispatcher final : public btCollisionDispatcher {
 };
 
 // Bullet's dynamics world without its pass over kinematic bodies: the step's
-// transform pass gives every kinematic body the velocity of its move, and
-// Bullet's pass, which reads the pose that pass already replaced, would
+// transform pass works out every kinematic body's velocity from its move,
+// and Bullet's pass, which reads the pose that pass already replaced, would
 // zero it (a walking zombie's leg would then hit a ragdoll standing still).
 //
 // Nor does it refresh every active object's broadphase box each step: the

@@ -549,6 +549,7 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   // A limb let go as a ragdoll keeps the velocity of its last animated step.
   settleVelocity(bs);
+  if (bs.kinematicInWorld != b.isKinematic()) writeOrderDirty = true;
   bs.kinematicInWorld = b.isKinematic();
   if (bs.kinematicInWorld) {
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -921,11 +922,14 @@ void PhysicsWorld::Impl::followBody(BodyState& bs, float stepSeconds) {
 // Step phase 3: dynamic bodies hand their poses to their transforms.
 void PhysicsWorld::Impl::writeBack() {
   // Sorted here, once per step at most: a zombie coming into the world adds
-  // a dozen bodies one by one.
+  // a dozen bodies one by one, a zombie falling turns a dozen dynamic. Only
+  // the dynamic ones are listed, so that a crowd's animated limbs cost
+  // nothing here.
   if (writeOrderDirty) {
     writeOrderDirty = false;
     writeOrder.clear();
-    for (auto& [b, bs] : bodies) writeOrder.push_back(bs.get());
+    for (auto& [b, bs] : bodies)
+      if (bs->inWorld && !bs->kinematicInWorld) writeOrder.push_back(bs.get());
     std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyState* x, const BodyState* y) {
       return x->depth != y->depth ? x->depth < y->depth : x->body->id() < y->body->id();
     });
