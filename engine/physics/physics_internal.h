@@ -295,7 +295,7 @@ struct PhysicsWorld::Impl {
   // body's compound): those the transform pass moves one by one.
   std::vector<physics_detail::ColliderState*> ownObjects;
   std::vector<physics_detail::BodyState*> dirtyBodies;
-  std::vector<physics_detail::BodyState*> writeOrder;  // dynamic-capable bodies, parents first
+  std::vector<physics_detail::BodyState*> writeOrder;  // bodies dynamic in the world, parents first
   bool writeOrderDirty = true;                         // then writeOrder may name removed bodies
   bool jointsDirty = false;
 

@@ -795,7 +795,9 @@ namespace {
 // the last one's, and a crowd's do not fit in the cache: the pass over them
 // asks for a state a few entries ahead, and for the transform and object it
 // points to a little later, so that their cache misses overlap with the work
-// on the entries before.
+// on the entries before. (The two passes spell this out: folded into one
+// template helper taking a lambda, the prefetches vanished from GCC 12's
+// code.)
 constexpr std::size_t kStateAhead = 4;
 constexpr std::size_t kObjectsAhead = 2;
 
