@@ -201,11 +201,14 @@ struct Limb {
   }
 };
 
-Limb makeLimb(World& world, bool kinematic) {
+// With lowerApart, the child bone is an object of its own at the same place,
+// carried only by the joint.
+Limb makeLimb(World& world, bool kinematic, bool lowerApart = false) {
   auto bone = [&](const char* name, Transform* parent) -> Rigidbody& {
-    SceneObject& o = world.create(name, parent);
-    if (parent) o.transform().setLocalPosition({0, -1, 0});
-    else o.transform().setPosition({0, 3, 0});
+    SceneObject& o = world.create(name, lowerApart ? nullptr : parent);
+    if (!parent) o.transform().setPosition({0, 3, 0});
+    else if (lowerApart) o.transform().setPosition(parent->position() + Vec3{0, -1, 0});
+    else o.transform().setLocalPosition({0, -1, 0});
     auto& capsule = o.addComponent<CapsuleCollider>();
     capsule.setHeight(1.0f);
     capsule.setRadius(0.15f);
@@ -252,23 +255,11 @@ TEST_F(Bodies, ShouldSwingADynamicBoneWithTheTurnOfTheKinematicBoneItHangsFrom) 
   // at its lower end moves at 2.5 m/s. The lower bone, a separate object,
   // hangs from it: the joint must carry it along at that speed, not only
   // pull it back after it was left behind.
-  auto bone = [&](const char* name, Vec3 at) -> Rigidbody& {
-    SceneObject& o = world.create(name);
-    o.transform().setPosition(at);
-    auto& capsule = o.addComponent<CapsuleCollider>();
-    capsule.setHeight(1.0f);
-    capsule.setRadius(0.15f);
-    auto& body = o.addComponent<Rigidbody>();
-    body.setUseGravity(false);
-    return body;
-  };
-  Rigidbody& upper = bone("Upper", {0, 3, 0});
-  upper.setIsKinematic(true);
-  Rigidbody& lower = bone("Lower", {0, 2, 0});
-  auto& joint = lower.gameObject().addComponent<CharacterJoint>();
-  joint.anchor = {0, 0.5f, 0};
-  joint.connectedBody = &upper;
-  joint.refresh();
+  Limb limb = makeLimb(world, true, true);
+  Rigidbody& upper = *limb.upper;
+  Rigidbody& lower = *limb.lower;
+  lower.setIsKinematic(false);
+  lower.setUseGravity(false);
   run(0.1f);
   float widest = 0;
   for (int i = 0; i < 10; ++i) {
