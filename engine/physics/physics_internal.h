@@ -21,6 +21,7 @@
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layered_broadphase.h"
+#include "engine/physics/mover_islands.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -239,9 +240,18 @@ class Dispatcher final : public btCollisionDispatcher {
 // only on the pose and the shape, and a new shape goes in afresh), so only
 // bodies the simulation moves are left, and in a crowd those are a few
 // ragdolls among thousands of animated limbs.
+//
+// Its islands are found among dynamic bodies only (see MoverIslands).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
+
+  // Every object goes in through addCollisionObject; a rigid body leaves
+  // through removeRigidBody, anything else through removeCollisionObject.
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void removeCollisionObject(btCollisionObject* object) override;
 
   // Kinematic bodies in contact with, or jointed to, a dynamic body get
   // their velocities first (see BodyState::turnFrom).
@@ -256,6 +266,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar) override {}
+
+ private:
+  MoverIslands& islands() { return *static_cast<MoverIslands*>(m_islandManager); }
 };
 
 // The broadphase keeps only the pairs that matter (pairMatters). What that

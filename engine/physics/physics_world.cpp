@@ -248,6 +248,30 @@ void settleVelocitiesOf(const btCollisionObject* a, const btCollisionObject* b) 
 
 }  // namespace
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // Bullet's world owns its island manager and frees it as one.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(MoverIslands), 16)) MoverIslands();
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  islands().added(*object);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  islands().removed(*body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+  islands().removed(*object);
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   for (int i = 0, n = m_dispatcher1->getNumManifolds(); i < n; ++i) {
     const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
