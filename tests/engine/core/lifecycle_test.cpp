@@ -85,6 +85,26 @@ TEST_F(Lifecycle, ShouldDestroyAtTheEndOfTheFrameAndClearReferences) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Objects made after a destruction take the dead ones' places in the life
+// table: a reference to the dead must not come back to life through them,
+// and references to the new ones must hold.
+TEST_F(Lifecycle, ShouldKeepReferencesToTheDeadNullWhenNewObjectsAreMade) {
+  std::vector<Ref<SceneObject>> dead;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& o = world.create("Short-lived");
+    dead.emplace_back(&o);
+    world.destroy(&o);
+  }
+  world.step(0.0f);
+  std::vector<Ref<SceneObject>> fresh;
+  for (int i = 0; i < 8; ++i) fresh.emplace_back(&world.create("Newcomer"));
+  for (const auto& ref : dead) EXPECT_FALSE(ref);
+  for (const auto& ref : fresh) {
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->name(), "Newcomer");
+  }
+}
+
 TEST_F(Lifecycle, ShouldDestroyAfterADelayInGameTime) {
   SceneObject& o = world.create("A");
   Ref<SceneObject> ref(&o);
