@@ -92,8 +92,9 @@ class alignas(64) Transform final : public Component {
 
   // Laid out by use, a cache line each after the component's own: a clean
   // world pose is read from one line of it and of each ancestor. First what
-  // reading the world pose needs, and the parent.
-  mutable bool dirty_ = true;          // the local pose (or the parent) changed
+  // reading the world pose needs, and the parent, on a line of their own
+  // whatever the size of the component's fields before them.
+  alignas(64) mutable bool dirty_ = true;  // the local pose (or the parent) changed
   // The count of local changes anywhere when this world pose was last found
   // current: until the next change, reading it needs no look at ancestors.
   mutable std::uint32_t checkedAt_ = 0;
