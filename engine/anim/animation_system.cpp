@@ -30,7 +30,7 @@ void AnimationSystem::animate(float frameSeconds) {
   // Controllers enabled during the phase start with the next frame.
   std::size_t count = animators_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Animator* a = animators_[i]) a->update(frameSeconds, samples_);
+    if (Animator* a = animators_[i]) a->update(frameSeconds, samples_, buffers_);
   running_ = false;
   samples_.clear();
   std::erase(animators_, nullptr);

@@ -386,12 +386,6 @@ void Animator::ensureBound() {
   Transform* chest = rt.human[static_cast<int>(HumanBodyBones::Chest)].get();
   if (!chest) chest = rt.human[static_cast<int>(HumanBodyBones::Spine)].get();
   if (chest) rt.chestFacing = chest->rotation().inverse() * ahead;
-  rt.finalPosition.resize(slots);
-  rt.finalRotation.resize(slots);
-  rt.layerPosition.resize(slots);
-  rt.layerRotation.resize(slots);
-  rt.layerPositionWeight.resize(slots);
-  rt.layerRotationWeight.resize(slots);
 }
 
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) {

@@ -46,6 +46,7 @@ namespace gs {
 
 class AnimationSystem;
 class ClipSampleCache;
+struct PoseBuffers;
 
 class Animator : public Component {
   GS_COMPONENT(Animator, Component)
@@ -183,8 +184,9 @@ class Animator : public Component {
   friend class AnimationSystem;
 
   void assignController(const ControllerRef& controller) { setController(controller); }
-  // Update, sampling clips through the phase's shared samples.
-  void update(float deltaSeconds, ClipSampleCache& samples);
+  // Update, sampling clips through the phase's shared samples and blending
+  // in its shared buffers.
+  void update(float deltaSeconds, ClipSampleCache& samples, PoseBuffers& buffers);
   void ensureBound();
   // The parameter of that hash and kind, or -1 (logged once per hash).
   int parameterIndex(int hash, int kind, std::string_view name) const;
@@ -194,7 +196,7 @@ class Animator : public Component {
   void driveCurves();
   void collectEvents();
   void runCallbacks();
-  void writePose(ClipSampleCache& samples);
+  void writePose(ClipSampleCache& samples, PoseBuffers& buffers);
   void computeRootMotion(ClipSampleCache& samples);
   void handOverRootMotion();
   void runIkPasses();

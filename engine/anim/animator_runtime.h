@@ -73,13 +73,6 @@ struct Animator::Runtime {
   Transform* headTurned = nullptr;
   Transform* chestTurned = nullptr;
 
-  // Pose buffers, by slot.
-  std::vector<Vec3> finalPosition;
-  std::vector<Quat> finalRotation;
-  std::vector<Vec3> layerPosition;
-  std::vector<Quat> layerRotation;
-  std::vector<float> layerPositionWeight, layerRotationWeight;
-
   // This frame.
   std::vector<Call> calls;
   std::vector<const AnimationEvent*> events;

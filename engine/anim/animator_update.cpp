@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_runtime.h"
 #include "engine/anim/clip_sample_cache.h"
+#include "engine/anim/pose_buffers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -69,10 +70,11 @@ Quat normalisedOr(Quat q, Quat fallback) {
 
 void Animator::Update(float deltaSeconds) {
   ClipSampleCache samples;
-  update(deltaSeconds, samples);
+  PoseBuffers buffers;
+  update(deltaSeconds, samples, buffers);
 }
 
-void Animator::update(float deltaSeconds, ClipSampleCache& samples) {
+void Animator::update(float deltaSeconds, ClipSampleCache& samples, PoseBuffers& buffers) {
   if (!controller_ || !isActiveAndEnabled()) return;
   if (!rt_->bound) ensureBound();
   float dt = deltaSeconds * speed_;
@@ -90,7 +92,7 @@ void Animator::update(float deltaSeconds, ClipSampleCache& samples) {
   runCallbacks();
   if (generation_ != generation || !isActiveAndEnabled()) return;
   // The pose, then root motion, then IK on top of the pose.
-  writePose(samples);
+  writePose(samples, buffers);
   computeRootMotion(samples);
   handOverRootMotion();
   if (generation_ != generation || !isActiveAndEnabled()) return;
@@ -349,17 +351,18 @@ void Animator::runCallbacks() {
   if (rt_->events.empty()) rt_->events.swap(events);
 }
 
-void Animator::writePose(ClipSampleCache& samples) {
+void Animator::writePose(ClipSampleCache& samples, PoseBuffers& buffers) {
   Runtime& rt = *rt_;
   const AnimatorController& ctl = *controller_;
   std::size_t slots = rt.bones.size();
+  buffers.fit(slots);
   // Put back what look-at turned last frame.
   if (rt.headTurned) rt.headTurned->setLocalRotation(rt.headBefore);
   if (rt.chestTurned) rt.chestTurned->setLocalRotation(rt.chestBefore);
   rt.headTurned = rt.chestTurned = nullptr;
 
-  std::copy(rt.bindPosition.begin(), rt.bindPosition.end(), rt.finalPosition.begin());
-  std::copy(rt.bindRotation.begin(), rt.bindRotation.end(), rt.finalRotation.begin());
+  std::copy(rt.bindPosition.begin(), rt.bindPosition.end(), buffers.finalPosition.begin());
+  std::copy(rt.bindRotation.begin(), rt.bindRotation.end(), buffers.finalRotation.begin());
   for (int li = 0; li < layerCount(); ++li) {
     const AnimatorLayerDef& ld = ctl.layers[li];
     const Runtime::Layer& L = rt.layers[li];
@@ -384,10 +387,10 @@ void Animator::writePose(ClipSampleCache& samples) {
         if (clip.tracks.empty()) continue;
         if (!moves) {
           moves = true;
-          std::fill(rt.layerPosition.begin(), rt.layerPosition.end(), Vec3());
-          std::fill(rt.layerRotation.begin(), rt.layerRotation.end(), Quat(0, 0, 0, 0));
-          std::fill(rt.layerPositionWeight.begin(), rt.layerPositionWeight.end(), 0.0f);
-          std::fill(rt.layerRotationWeight.begin(), rt.layerRotationWeight.end(), 0.0f);
+          std::fill_n(buffers.layerPosition.begin(), slots, Vec3());
+          std::fill_n(buffers.layerRotation.begin(), slots, Quat(0, 0, 0, 0));
+          std::fill_n(buffers.layerPositionWeight.begin(), slots, 0.0f);
+          std::fill_n(buffers.layerRotationWeight.begin(), slots, 0.0f);
         }
         ClipSampleCache::Pose pose = samples.pose(bc.clip, clipTimeFor(st, clip, time));
         for (std::size_t t = 0; t < bc.trackSlots.size(); ++t) {
@@ -397,13 +400,13 @@ void Animator::writePose(ClipSampleCache& samples) {
             Quat q = pose.rotation[t];
             // Additive layers add the turn away from the clip's first frame.
             if (additive) q = track.rotation.front().value.inverse() * q;
-            accumulate(rt.layerRotation[s], rt.layerRotationWeight[s], q, w);
+            accumulate(buffers.layerRotation[s], buffers.layerRotationWeight[s], q, w);
           }
           if (!track.position.empty()) {
             Vec3 p = pose.position[t];
             if (additive) p -= track.position.front().value;
-            rt.layerPosition[s] += p * w;
-            rt.layerPositionWeight[s] += w;
+            buffers.layerPosition[s] += p * w;
+            buffers.layerPositionWeight[s] += w;
           }
         }
       }
@@ -414,27 +417,27 @@ void Animator::writePose(ClipSampleCache& samples) {
       if (masked && !ld.mask[s]) continue;
       // Where only some of the layer's motions move a bone, the rest of the
       // weight keeps what the layers below gave it.
-      float rw = rt.layerRotationWeight[s];
+      float rw = buffers.layerRotationWeight[s];
       if (rw > 0) {
-        Quat q = normalisedOr(rt.layerRotation[s], Quat());
+        Quat q = normalisedOr(buffers.layerRotation[s], Quat());
         float amount = lw * std::min(rw, 1.0f);
-        if (additive) rt.finalRotation[s] = (rt.finalRotation[s] * slerp(Quat(), q, amount)).normalized();
-        else rt.finalRotation[s] = lerp(rt.finalRotation[s], q, amount);
+        if (additive) buffers.finalRotation[s] = (buffers.finalRotation[s] * slerp(Quat(), q, amount)).normalized();
+        else buffers.finalRotation[s] = lerp(buffers.finalRotation[s], q, amount);
       }
-      float pw = rt.layerPositionWeight[s];
+      float pw = buffers.layerPositionWeight[s];
       if (pw > 0) {
-        Vec3 p = rt.layerPosition[s] / pw;
+        Vec3 p = buffers.layerPosition[s] / pw;
         float amount = lw * std::min(pw, 1.0f);
-        if (additive) rt.finalPosition[s] += p * amount;
-        else rt.finalPosition[s] = lerpUnclamped(rt.finalPosition[s], p, amount);
+        if (additive) buffers.finalPosition[s] += p * amount;
+        else buffers.finalPosition[s] = lerpUnclamped(buffers.finalPosition[s], p, amount);
       }
     }
   }
   for (std::size_t s = 0; s < slots; ++s) {
     Transform* bone = rt.bones[s].get();
     if (!bone) continue;
-    if (rt.writesRotation[s]) bone->setLocalRotation(rt.finalRotation[s]);
-    if (rt.writesPosition[s]) bone->setLocalPosition(rt.finalPosition[s]);
+    if (rt.writesRotation[s]) bone->setLocalRotation(buffers.finalRotation[s]);
+    if (rt.writesPosition[s]) bone->setLocalPosition(buffers.finalPosition[s]);
   }
 }
 

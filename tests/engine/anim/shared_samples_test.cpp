@@ -1,7 +1,7 @@
 // [Animation][SharedSamples] Controllers of one animation phase share the
-// sampling of a clip at a time: what a crowd gets must be, bit for bit, what
-// each controller computes alone, whichever clips and times its neighbours
-// play. Also the cache on its own: the same samples and root motion as the
+// sampling of a clip at a time, and the buffers they blend their poses in:
+// what a crowd gets must be, bit for bit, what each controller computes
+// alone, whichever clips and times its neighbours play. Also the cache on its own: the same samples and root motion as the
 // clip gives, past its growth, and letting go of the clips once cleared.
 #include <gtest/gtest.h>
 
