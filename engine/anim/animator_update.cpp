@@ -476,10 +476,12 @@ void Animator::computeRootMotion(ClipSampleCache& samples) {
 
 void Animator::handOverRootMotion() {
   bool handled = false;
-  auto& comps = gameObject().components();
+  SceneObject& owner = gameObject();
+  auto& comps = owner.components();
   for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (!(owner.hooksOfComponent(i) & hook::kAfterAnimationMove)) continue;
     Component* c = comps[i].get();
-    if (c == this || !(c->hooks() & hook::kAfterAnimationMove) || !c->isActiveAndEnabled()) continue;
+    if (c == this || !c->isActiveAndEnabled()) continue;
     handled = true;
     c->afterAnimationMove();
   }
@@ -492,12 +494,14 @@ void Animator::runIkPasses() {
   // Look-at lasts one frame: the IK passes ask for it anew.
   lookAtWeight_ = 0;
   const AnimatorController& ctl = *controller_;
-  auto& comps = gameObject().components();
+  SceneObject& owner = gameObject();
+  auto& comps = owner.components();
   for (int li = 0; li < layerCount(); ++li) {
     if (!ctl.layers[li].ikPass) continue;
     for (std::size_t i = 0; i < comps.size(); ++i) {
+      if (!(owner.hooksOfComponent(i) & hook::kIkPass)) continue;
       Component* c = comps[i].get();
-      if (c == this || !(c->hooks() & hook::kIkPass) || !c->isActiveAndEnabled()) continue;
+      if (c == this || !c->isActiveAndEnabled()) continue;
       c->ikPass(li);
     }
   }

@@ -12,6 +12,7 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(
   t->created_ = true;
   transform_ = t.get();
   componentTypeBits_ = t->componentType().chainBits();
+  componentHookBits_.push_back(t->hooks_);
   components_.push_back(std::move(t));
 }
 
@@ -61,6 +62,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
     componentHooks_ |= type.hooks();
     world_.noteObjectTraitsChanged();
   }
+  componentHookBits_.push_back(c.hooks_);
   components_.push_back(std::move(component));
   if (!constructing_ && activeInHierarchy_ && !destroyed_) {
     c.created_ = true;

@@ -49,6 +49,10 @@ class SceneObject final : public Object {
   T& addComponent();
   Component* addComponent(const ComponentType& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The hooks (hook::k...) of the component at that index of components():
+  // a pass looking for the components with a hook reads these, not every
+  // component (each a cache line of its own in a crowd).
+  std::uint32_t hooksOfComponent(std::size_t index) const { return componentHookBits_[index]; }
   // Every hook (hook::k...) that some component ever attached here overrides.
   // It only grows, so a system may drop work for objects that cannot listen
   // and take it up again when World::objectTraitsGeneration() moves on.
@@ -95,6 +99,7 @@ class SceneObject final : public Object {
   std::uint32_t componentHooks_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::uint32_t> componentHookBits_;  // by index of components_
 };
 
 template <class T>

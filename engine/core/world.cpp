@@ -240,10 +240,13 @@ void World::destroyNow(Object* target) {
       destroyObject(c->gameObject());  // a transform cannot exist alone
     } else if (!c->destroying_) {
       destroyComponent(*c);
-      auto& comps = c->owner_->components_;
-      comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                 [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                  comps.end());
+      SceneObject& owner = *c->owner_;
+      auto& comps = owner.components_;
+      auto at = std::find_if(comps.begin(), comps.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      if (at != comps.end()) {
+        owner.componentHookBits_.erase(owner.componentHookBits_.begin() + (at - comps.begin()));
+        comps.erase(at);
+      }
     }
   }
 }

@@ -975,8 +975,9 @@ void PhysicsWorld::Impl::writeBack() {
 void deliverCollision(SceneObject& to, const Collision& collision) {
   if (to.destroyed() || !to.activeInHierarchy()) return;
   std::vector<Ref<Component>> targets;
-  for (const auto& c : to.components())
-    if (c->hooks() & hook::kCollisionEnter) targets.emplace_back(c.get());
+  const auto& comps = to.components();
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (to.hooksOfComponent(i) & hook::kCollisionEnter) targets.emplace_back(comps[i].get());
   for (const auto& ref : targets) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled() || to.destroyed()) continue;
@@ -998,11 +999,12 @@ void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other, con
     else if (hookBit == hook::kTriggerStay) c.triggerStay(other);
     else c.triggerLeave(other);
   };
+  const auto& comps = to.components();
   Component* only = nullptr;
   int count = 0;
-  for (const auto& c : to.components())
-    if (c->hooks() & hookBit) {
-      only = c.get();
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (to.hooksOfComponent(i) & hookBit) {
+      only = comps[i].get();
       ++count;
     }
   if (count == 0) return;
@@ -1012,8 +1014,8 @@ void deliverTrigger(SceneObject& to, std::uint32_t hookBit, Collider& other, con
     return;
   }
   std::vector<Ref<Component>> targets;
-  for (const auto& c : to.components())
-    if (c->hooks() & hookBit) targets.emplace_back(c.get());
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (to.hooksOfComponent(i) & hookBit) targets.emplace_back(comps[i].get());
   for (const auto& ref : targets) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled() || to.destroyed() || !exists(&other)) continue;

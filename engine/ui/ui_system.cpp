@@ -188,8 +188,10 @@ void UiSystem::buildBatch(ScreenBatch& batch) {
   std::vector<Ref<Component>> painters;
   world_.forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components())
-      if ((c->hooks() & hook::kDrawInterface) && c->isActiveAndEnabled()) painters.emplace_back(c.get());
+    const auto& comps = o.components();
+    for (std::size_t i = 0; i < comps.size(); ++i)
+      if ((o.hooksOfComponent(i) & hook::kDrawInterface) && comps[i]->isActiveAndEnabled())
+        painters.emplace_back(comps[i].get());
   });
   for (auto& p : painters)
     if (Component* c = p.get()) c->drawInterface();

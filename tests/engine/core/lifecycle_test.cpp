@@ -105,6 +105,30 @@ TEST_F(Lifecycle, ShouldKeepReferencesToTheDeadNullWhenNewObjectsAreMade) {
   }
 }
 
+// Passes looking for the components with a hook read the object's list of
+// hooks by index: it must follow the components as they come and go.
+TEST_F(Lifecycle, ShouldKeepEachComponentsHooksAtItsIndexAsComponentsComeAndGo) {
+  SceneObject& o = world.create("A");
+  Probe& first = o.addComponent<Probe>();
+  o.addComponent<UpdateOnly>();
+  Probe& middle = o.addComponent<Probe>();
+  o.addComponent<UpdateOnly>();
+  auto expectInStep = [&](const char* when) {
+    const auto& comps = o.components();
+    for (std::size_t i = 0; i < comps.size(); ++i)
+      EXPECT_EQ(o.hooksOfComponent(i), comps[i]->hooks()) << when << ", component " << i;
+  };
+  expectInStep("added");
+  world.destroy(&middle);
+  world.step(0.0f);
+  expectInStep("one from the middle destroyed");
+  world.destroy(&first);
+  o.addComponent<Probe>();
+  world.step(0.0f);
+  expectInStep("the first destroyed, another added");
+  EXPECT_EQ(o.components().size(), 4u);
+}
+
 TEST_F(Lifecycle, ShouldDestroyAfterADelayInGameTime) {
   SceneObject& o = world.create("A");
   Ref<SceneObject> ref(&o);
