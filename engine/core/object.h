@@ -28,7 +28,7 @@ struct LifeTable {
   std::uint32_t freeCount = 0;
   std::uint32_t freeCapacity = 0;
 };
-inline LifeTable g_lives;
+inline constinit LifeTable g_lives;
 }  // namespace detail
 
 class Object {
