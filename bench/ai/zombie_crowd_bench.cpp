@@ -5,9 +5,17 @@
 // them, so some zombies patrol, some chase and strike. Reports milliseconds
 // per 60 Hz frame (physics at 50 Hz) for 10, 50 and 200 zombies; the goal
 // is 200 zombies under 4 ms per frame on one core.
+//
+// Also what a zombie falling costs in a crowd of 200: its ragdoll's bodies
+// turning dynamic and back, as a fall and a stand-up do (a frame hitch when
+// it grows with the crowd).
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/ai/zombie_arena.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/rigidbody.h"
 
 namespace gs {
 namespace {
@@ -19,6 +27,26 @@ void BM_ZombieArena(benchmark::State& state) {
   state.counters["zombies"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ZombieArena)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_RagdollInCrowd(benchmark::State& state) {
+  bench::ZombieArena arena(static_cast<int>(state.range(0)));
+  // The bones of each zombie that carry a body of the ragdoll.
+  std::vector<std::vector<Rigidbody*>> ragdolls;
+  arena.world.forEachObject([&](SceneObject& o) {
+    if (o.name() != "Zombie") return;
+    auto& parts = ragdolls.emplace_back();
+    for (Rigidbody* body : o.getComponentsInChildren<Rigidbody>())
+      if (body->gameObject().layer() == o.world().settings().layerNamed("AI Body Part")) parts.push_back(body);
+  });
+  std::size_t next = 0;
+  for (auto _ : state) {
+    for (Rigidbody* body : ragdolls[next]) body->setIsKinematic(false);
+    for (Rigidbody* body : ragdolls[next]) body->setIsKinematic(true);
+    next = (next + 1) % ragdolls.size();
+  }
+  state.counters["bodies"] = static_cast<double>(ragdolls.empty() ? 0 : ragdolls[0].size());
+}
+BENCHMARK(BM_RagdollInCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gs

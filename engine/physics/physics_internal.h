@@ -187,6 +187,10 @@ struct alignas(64) BodyState {
   int pairedLayer = 0;       // the layer when it went into Bullet's world: a new one means pairing afresh
   std::size_t listIndex = 0;  // in PhysicsWorld::Impl::bodyList
   std::vector<ColliderState*> children;  // merged solid colliders, in child order
+  // The joints holding it (as either body), in the order of their
+  // identities: a ragdoll's bone turning dynamic places its own joints,
+  // not every joint of the crowd.
+  std::vector<JointState*> joints;
   int depth = 0;             // in the hierarchy, for writing parents first
   PairTraits traits;         // taken when it went into Bullet's world
 
@@ -361,6 +365,9 @@ struct PhysicsWorld::Impl {
   void addBodyToWorld(physics_detail::BodyState& bs);
   void markDirty(physics_detail::BodyState& bs);
   void rebuildJoint(physics_detail::JointState& js);
+  // Enters a joint in its bodies' joint lists / takes it out of them.
+  void linkJoint(physics_detail::JointState& js);
+  void unlinkJoint(physics_detail::JointState& js);
   void dropJoint(physics_detail::JointState& js);
   void refreshJointsOf(physics_detail::BodyState& bs);
   // A joint whose bodies are all kinematic (a living zombie's bones) does

@@ -608,7 +608,7 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyState& bs) {
   if (!bs.inWorld) return;
-  for (JointState* js : jointsWhere([&](const JointState& j) { return j.a == &bs || j.b == &bs; })) {
+  for (JointState* js : bs.joints) {
     dropJoint(*js);
     jointsDirty = true;
   }
@@ -721,11 +721,26 @@ void PhysicsWorld::Impl::placeJoint(JointState& js) {
 }
 
 void PhysicsWorld::Impl::placeJointsOf(const BodyState& bs) {
-  for (JointState* js : jointsWhere([&](const JointState& j) { return j.a == &bs || j.b == &bs; })) placeJoint(*js);
+  for (JointState* js : bs.joints) placeJoint(*js);
+}
+
+void PhysicsWorld::Impl::linkJoint(JointState& js) {
+  auto byId = [](const JointState* x, const JointState* y) { return x->joint->id() < y->joint->id(); };
+  for (BodyState* body : {js.a, js.b == js.a ? nullptr : js.b}) {
+    if (!body) continue;
+    auto& list = body->joints;
+    list.insert(std::lower_bound(list.begin(), list.end(), &js, byId), &js);
+  }
+}
+
+void PhysicsWorld::Impl::unlinkJoint(JointState& js) {
+  for (BodyState* body : {js.a, js.b})
+    if (body) std::erase(body->joints, &js);
 }
 
 void PhysicsWorld::Impl::rebuildJoint(JointState& js) {
   dropJoint(js);
+  unlinkJoint(js);
   CharacterJoint& j = *js.joint;
   js.a = nullptr;
   js.b = nullptr;
@@ -735,9 +750,13 @@ void PhysicsWorld::Impl::rebuildJoint(JointState& js) {
   }
   if (Rigidbody* other = j.connectedBody.get()) {
     auto it = bodies.find(other);
-    if (it == bodies.end()) return;  // waits until the parent bone is in the world
+    if (it == bodies.end()) {
+      linkJoint(js);
+      return;  // waits until the parent bone is in the world
+    }
     js.b = it->second.get();
   }
+  linkJoint(js);
   js.dirty = false;
   if (!js.a || !js.a->inWorld || (js.b && !js.b->inWorld) || js.a == js.b) return;
 
@@ -1376,12 +1395,12 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     if (cs->body == &bs) moving.push_back(cs);
   for (ColliderState* cs : moving) impl_->detach(*cs);
   std::erase(impl_->dirtyBodies, &bs);
-  for (auto& [j, js] : impl_->joints)
-    if (js->a == &bs || js->b == &bs) {
-      js->a = js->b = nullptr;
-      js->dirty = true;
-      impl_->jointsDirty = true;
-    }
+  for (JointState* js : std::vector<JointState*>(bs.joints)) {
+    impl_->unlinkJoint(*js);
+    js->a = js->b = nullptr;
+    js->dirty = true;
+    impl_->jointsDirty = true;
+  }
   auto owned = std::move(it->second);
   impl_->bodies.erase(it);
   removeFromList(impl_->bodyList, bs);
@@ -1422,6 +1441,7 @@ void PhysicsWorld::removeJoint(CharacterJoint& j) {
   auto it = impl_->joints.find(&j);
   if (it == impl_->joints.end()) return;
   impl_->dropJoint(*it->second);
+  impl_->unlinkJoint(*it->second);
   impl_->joints.erase(it);
   j.state_ = nullptr;
 }
