@@ -44,6 +44,20 @@ struct BoxVisitor final : btDbvt::ICollide {
 
 }  // namespace
 
+void TreeTags::count(const PairRole& role, int by) {
+  auto step = [by](std::array<std::uint32_t, 64>& counts, std::uint64_t& mask, std::uint64_t bits) {
+    for (; bits; bits &= bits - 1) {
+      int bit = __builtin_ctzll(bits);
+      counts[bit] += static_cast<std::uint32_t>(by);
+      if (counts[bit]) mask |= 1ull << bit;
+      else mask &= ~(1ull << bit);
+    }
+  };
+  step(tagged_, tags_, role.tagBits);
+  if (role.wantsTags) step(wanting_, wants_, role.wantsTags);
+  else wantingAll_ += static_cast<std::uint32_t>(by);
+}
+
 LayeredBroadphase::LayeredBroadphase() = default;
 
 // The world takes every object out before the broadphase goes.
@@ -55,7 +69,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
   proxy->m_uniqueId = ++nextId_;
   proxy->role = pairRoleOf(*static_cast<const btCollisionObject*>(userPtr));
   proxy->leaf = treeOf(proxy->role.layer, proxy->role.seeker).insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
-  if (proxy->role.compound) ++compounds_[treeIndex(proxy->role.layer, proxy->role.seeker)];
+  enter(*proxy);
   findPairs(*proxy);
   return proxy;
 }
@@ -63,7 +77,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
   auto* proxy = static_cast<Proxy*>(absProxy);
   treeOf(proxy->role.layer, proxy->role.seeker).remove(proxy->leaf);
-  if (proxy->role.compound) --compounds_[treeIndex(proxy->role.layer, proxy->role.seeker)];
+  leave(*proxy);
   pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
   delete proxy;
 }
@@ -102,17 +116,31 @@ const btDbvtVolume& LayeredBroadphase::treeBoxOf(const btBroadphaseProxy* proxy)
   return static_cast<const Proxy*>(proxy)->leaf->volume;
 }
 
+void LayeredBroadphase::enter(Proxy& proxy) {
+  std::size_t tree = treeIndex(proxy.role.layer, proxy.role.seeker);
+  if (proxy.role.compound) ++compounds_[tree];
+  treeTags_[tree].add(proxy.role);
+}
+
+void LayeredBroadphase::leave(Proxy& proxy) {
+  std::size_t tree = treeIndex(proxy.role.layer, proxy.role.seeker);
+  if (proxy.role.compound) --compounds_[tree];
+  treeTags_[tree].remove(proxy.role);
+}
+
 void LayeredBroadphase::findPairs(Proxy& proxy) {
   if (proxy.role.pairsWithNothing) return;
   PairWithLeaves pairing(pairs_, proxy);
   const btDbvtVolume& box = proxy.leaf->volume;
+  auto pairIn = [&](int layer, bool seekers) {
+    std::size_t i = treeIndex(layer, seekers);
+    btDbvt& tree = trees_[i];
+    if (tree.m_root && treeTags_[i].mayPairWith(proxy.role)) tree.collideTV(tree.m_root, box, pairing);
+  };
   for (int layer = 0; layer < 32; ++layer) {
     if (!((proxy.role.collidesWith >> layer) & 1u)) continue;
-    btDbvt& seekers = treeOf(layer, true);
-    if (seekers.m_root) seekers.collideTV(seekers.m_root, box, pairing);
-    if (!proxy.role.seeker) continue;
-    btDbvt& others = treeOf(layer, false);
-    if (others.m_root) others.collideTV(others.m_root, box, pairing);
+    pairIn(layer, true);
+    if (proxy.role.seeker) pairIn(layer, false);
   }
 }
 

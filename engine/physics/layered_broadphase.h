@@ -50,6 +50,27 @@ inline std::uint64_t tagBitOf(std::uint32_t tagHash) { return 1ull << ((tagHash 
 inline bool tagsMayPair(const PairRole& a, const PairRole& b) {
   return (!a.wantsTags || (a.wantsTags & b.tagBits)) && (!b.wantsTags || (b.wantsTags & a.tagBits));
 }
+// What the entries of one tree carry and want of tags (see PairRole), as
+// counts per tag bit: whether a new entry can pair with any of them at all
+// is then two masks away, without a walk through the tree.
+class TreeTags {
+ public:
+  void add(const PairRole& role) { count(role, 1); }
+  void remove(const PairRole& role) { count(role, -1); }
+  // False only when no entry's tags could pair with `role` (tagsMayPair).
+  bool mayPairWith(const PairRole& role) const {
+    return (!role.wantsTags || (role.wantsTags & tags_)) && (wantingAll_ > 0 || (wants_ & role.tagBits));
+  }
+
+ private:
+  void count(const PairRole& role, int by);
+  std::array<std::uint32_t, 64> tagged_{};   // entries with each tag bit
+  std::array<std::uint32_t, 64> wanting_{};  // entries that want each tag bit
+  std::uint32_t wantingAll_ = 0;             // entries that want every tag
+  std::uint64_t tags_ = 0;                   // the bits with entries in tagged_
+  std::uint64_t wants_ = 0;                  // the bits with entries in wanting_
+};
+
 // Provided by the physics world for the objects it puts in.
 PairRole pairRoleOf(const btCollisionObject& object);
 
@@ -107,9 +128,14 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   btDbvt& treeOf(int layer, bool seeker) { return trees_[treeIndex(layer, seeker)]; }
   // Adds the pairs of a proxy whose box was just inserted.
   void findPairs(Proxy& proxy);
+  void enter(Proxy& proxy);
+  void leave(Proxy& proxy);
 
   std::array<btDbvt, kLayers * 2> trees_;
   std::array<int, kLayers * 2> compounds_{};  // rigid bodies in each tree
+  // The tag bits of each tree's entries: a zombie's hand, which reports
+  // only the player, need not walk the trees of the crowd's triggers.
+  std::array<TreeTags, kLayers * 2> treeTags_{};
   btHashedOverlappingPairCache pairs_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int nextId_ = 0;
