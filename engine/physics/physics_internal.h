@@ -355,6 +355,7 @@ struct PhysicsWorld::Impl {
   void detach(physics_detail::ColliderState& cs);
   void addOwnObject(physics_detail::ColliderState& cs);
   void removeOwnObject(physics_detail::ColliderState& cs);
+  bool reshapeTriggerInPlace(physics_detail::ColliderState& cs);
   void rebuildBody(physics_detail::BodyState& bs);
   void applyBodyFlags(physics_detail::BodyState& bs);
   void removeBodyFromWorld(physics_detail::BodyState& bs);

@@ -531,6 +531,39 @@ void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
   removeFromList(ownObjects, cs, &ColliderState::ownListIndex);
 }
 
+// A trigger of its own that only took a new size or centre keeps its Bullet
+// object and its pairs: a spreading sound changes its radius every step, and
+// taking an object out of the world sweeps the whole pair cache twice. The
+// new box is taken as a move's would be. Anything else (the trigger flag,
+// report tags, a shape that comes to touch nothing or stops doing so, a
+// mesh) goes in afresh.
+bool PhysicsWorld::Impl::reshapeTriggerInPlace(ColliderState& cs) {
+  btCollisionObject* obj = cs.object.get();
+  const Collider& c = *cs.collider;
+  if (!obj || !c.isTrigger() || !(obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
+      c.shape() == ColliderShape::Mesh || cs.reportTags.size() != c.triggerReportTags().size())
+    return false;
+  for (std::size_t i = 0; i < cs.reportTags.size(); ++i)
+    if (cs.reportTags[i].name != c.triggerReportTags()[i]) return false;
+  const bool wasDegenerate = cs.degenerate;
+  std::unique_ptr<btCollisionShape> old = std::move(cs.shape);
+  buildShape(cs);
+  if (cs.degenerate != wasDegenerate || cs.shape->getShapeType() != old->getShapeType()) {
+    cs.shape = std::move(old);
+    cs.degenerate = wasDegenerate;
+    return false;
+  }
+  obj->setCollisionShape(cs.shape.get());
+  obj->setFriction(c.friction());
+  obj->setRestitution(c.bounciness());
+  obj->setWorldTransform(objectPose(cs));
+  obj->setInterpolationWorldTransform(obj->getWorldTransform());
+  world.updateSingleAabb(obj);
+  cs.lastPosition = c.transform().position();
+  cs.lastRotation = c.transform().rotation();
+  return true;
+}
+
 void PhysicsWorld::Impl::markDirty(BodyState& bs) {
   if (bs.dirty) return;
   bs.dirty = true;
@@ -1347,7 +1380,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::colliderChanged(Collider& c) {
   ColliderState* cs = impl_->stateOf(c);
-  if (!cs) return;
+  if (!cs || impl_->reshapeTriggerInPlace(*cs)) return;
   bool wasTrigger = cs->object && (cs->object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
   bool merged = cs->merged();
   impl_->detach(*cs);

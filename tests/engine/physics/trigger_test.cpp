@@ -266,6 +266,39 @@ TEST_F(Triggers, ShouldSeeATriggerThatGrowsAtRunTime) {
   EXPECT_EQ(takeContacts(), (Journal{"mover:enter:Sound"}));
 }
 
+TEST_F(Triggers, ShouldFollowATriggerThatChangesSizeAndCentre) {
+  // A sound sphere that changes radius every step, as a spreading scream
+  // or the player's footsteps do: near and far movers see it come and go.
+  SceneObject& sound = world.create("Sound");
+  auto& sphere = sound.addComponent<SphereCollider>();
+  sphere.setIsTrigger(true);
+  sphere.setRadius(1.0f);
+  makeMover({3, 0, 0}, "Near").getComponent<ContactLog>()->label = "near";
+  makeMover({0, 0, 12}, "Far").getComponent<ContactLog>()->label = "far";
+  physicsStep();
+  EXPECT_TRUE(takeContacts().empty());
+  struct Change {
+    float radius;
+    Vec3 centre;
+    Journal expected;
+  };
+  const std::vector<Change> changes = {
+      {2.0f, {}, {}},
+      {2.9f, {}, {"near:enter:Sound"}},
+      {2.95f, {}, {"near:stay:Sound"}},
+      {1.0f, {}, {"near:leave:Sound"}},
+      {1.0f, {2, 0, 0}, {"near:enter:Sound"}},
+      {11.9f, {}, {"near:stay:Sound", "far:enter:Sound"}},  // far beyond its box at once
+      {0.5f, {}, {"near:leave:Sound", "far:leave:Sound"}},
+  };
+  for (const Change& c : changes) {
+    sphere.setRadius(c.radius);
+    sphere.setCenter(c.centre);
+    physicsStep();
+    EXPECT_EQ(takeContacts(), c.expected) << "radius " << c.radius;
+  }
+}
+
 TEST_F(Triggers, ShouldReportEachColliderOfABodyThatTouches) {
   // A zombie's body: a capsule on the root and a box fist on a child, one
   // rigid body. Only the parts inside the zone touch it.
