@@ -5,9 +5,9 @@
 
 namespace gs::physics_detail {
 
-struct LayeredBroadphase::Proxy final : btBroadphaseProxy {
+struct LayeredBroadphase::Proxy final : PairedProxy {
   Proxy(const btVector3& lo, const btVector3& hi, void* user, int group, int mask)
-      : btBroadphaseProxy(lo, hi, user, group, mask) {}
+      : PairedProxy(lo, hi, user, group, mask) {}
   btDbvtNode* leaf = nullptr;
   PairRole role;
 };

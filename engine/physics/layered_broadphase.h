@@ -17,10 +17,12 @@
 // at every step's pair pass. Ray and box queries visit every tree, or only
 // those that can hold what a layer mask lets through.
 //
-// Depends on: Bullet (btDbvt, btHashedOverlappingPairCache).
+// Depends on: Bullet (btDbvt), engine/physics/pair_cache.h.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
+
+#include "engine/physics/pair_cache.h"
 
 #include <array>
 #include <cstdint>
@@ -136,7 +138,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   // The tag bits of each tree's entries: a zombie's hand, which reports
   // only the player, need not walk the trees of the crowd's triggers.
   std::array<TreeTags, kLayers * 2> treeTags_{};
-  btHashedOverlappingPairCache pairs_;
+  PairCache pairs_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int nextId_ = 0;
 };
