@@ -173,6 +173,64 @@ void LayeredBroadphase::rayTestLayers(const btVector3& rayFrom, const btVector3&
   }
 }
 
+void LayeredBroadphase::rayTestNearest(const btVector3& rayFrom, const btVector3& rayTo,
+                                       btBroadphaseRayCallback& rayCallback, std::uint32_t layers,
+                                       const btScalar& reach, btScalar pad) {
+  RayVisitor visitor(rayCallback);
+  const btVector3 none(0, 0, 0);
+  const btVector3 grow(pad, pad, pad);
+  const btVector3& inverse = rayCallback.m_rayDirectionInverse;
+  const unsigned* signs = rayCallback.m_signs;
+  // Where the ray enters a box grown by the pad, if it does so within reach.
+  auto enters = [&](const btDbvtVolume& box, btScalar& enter) {
+    const btVector3 lo = box.Mins() - grow, hi = box.Maxs() + grow;
+    btScalar near = 0, far = reach;
+    for (int axis = 0; axis < 3; ++axis) {
+      near = std::max(near, ((signs[axis] ? hi : lo)[axis] - rayFrom[axis]) * inverse[axis]);
+      far = std::min(far, ((signs[axis] ? lo : hi)[axis] - rayFrom[axis]) * inverse[axis]);
+    }
+    enter = near;
+    return near <= far;
+  };
+  for (std::size_t i = 0; i < trees_.size(); ++i) {
+    btDbvt& tree = trees_[i];
+    if (!tree.m_root) continue;
+    std::size_t layer = i / 2;
+    if (layer < 32 && !((layers >> layer) & 1u) && compounds_[i] == 0) continue;
+    const bool seekers = i % 2 == 1;
+    if (seekers) {
+      tree.rayTestInternal(tree.m_root, rayFrom, rayTo, inverse, rayCallback.m_signs, rayCallback.m_lambda_max, none,
+                           none, rayStack_, visitor);
+      continue;
+    }
+    btScalar enter = 0;
+    if (!enters(tree.m_root->volume, enter)) continue;
+    nearestStack_.clear();
+    nearestStack_.push_back({tree.m_root, enter});
+    while (!nearestStack_.empty()) {
+      NodeAhead at = nearestStack_.back();
+      nearestStack_.pop_back();
+      if (at.enter > reach) continue;  // the ray got shorter since
+      if (at.node->isleaf()) {
+        visitor.Process(at.node);
+        continue;
+      }
+      NodeAhead a{at.node->childs[0], 0}, b{at.node->childs[1], 0};
+      const bool hitsA = enters(a.node->volume, a.enter), hitsB = enters(b.node->volume, b.enter);
+      if (hitsA && hitsB && b.enter < a.enter) std::swap(a, b);
+      // The nearer one on top, so it is walked first.
+      if (hitsA && hitsB) {
+        nearestStack_.push_back(b);
+        nearestStack_.push_back(a);
+      } else if (hitsA) {
+        nearestStack_.push_back(a);
+      } else if (hitsB) {
+        nearestStack_.push_back(b);
+      }
+    }
+  }
+}
+
 void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
   BoxVisitor visitor(callback);
   const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace gs::physics_detail {
 
@@ -97,6 +98,17 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   // It trusts every object to sit in the tree of its current layer.
   void rayTestLayers(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                      std::uint32_t layers);
+  // A ray walk for a query that wants the nearest hit and shortens the ray
+  // as it finds hits: `reach` (metres along the ray, read again at every
+  // box) and `pad` are the callback's. The trees of objects that only move
+  // with their boxes (all but triggers and dynamic bodies: the solver may
+  // move a dynamic body off the boxes Bullet took for it) are walked nearest
+  // box first, skipping every box that, grown by `pad`, the ray enters
+  // beyond `reach`: the objects in it lie inside it, so the callback would
+  // have turned each of them away. The other trees are walked whole. The
+  // layers are those of rayTestLayers; ~0u walks every tree.
+  void rayTestNearest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                      std::uint32_t layers, const btScalar& reach, btScalar pad);
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
@@ -140,6 +152,11 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   std::array<TreeTags, kLayers * 2> treeTags_{};
   PairCache pairs_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
+  struct NodeAhead {
+    const btDbvtNode* node;
+    btScalar enter;  // where the ray enters its grown box
+  };
+  std::vector<NodeAhead> nearestStack_;
   int nextId_ = 0;
 };
 

@@ -376,7 +376,8 @@ bool PhysicsWorld::raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit,
   FilteredRayCallback cb(filter, keep, origin, dir, length);
   const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
   ShorteningRay ray(rayFrom, rayTo, cb);
-  walkRay(*impl_, rayFrom, rayTo, ray, layerMask);
+  impl_->broadphase.rayTestNearest(rayFrom, rayTo, ray, impl_->layersSettled() ? static_cast<std::uint32_t>(layerMask) : ~0u,
+                                   ray.reach, ray.pad);
   if (!cb.found) return false;
   hit = cb.best;
   return true;
