@@ -26,66 +26,57 @@ void addBox(World& w, Vec3 at, Vec3 size, Vec3 euler = {}) {
   o.addComponent<BoxCollider>().setSize(size);
 }
 
-void BM_RaycastsAgainst500Boxes(benchmark::State& state) {
-  World world{ProjectSettings::project()};
+struct Cast {
+  Vec3 from, dir;
+};
+
+// A floor with 499 boxes on it, and 10,000 rays across it, mostly level.
+std::vector<Cast> fillBoxScene(World& world) {
   RandomSource rng(12345);
   addBox(world, {0, -0.5f, 0}, {100, 1, 100});
   for (int i = 0; i < 499; ++i)
     addBox(world, {uniform(rng, -50, 50), uniform(rng, 0, 3), uniform(rng, -50, 50)},
            {uniform(rng, 0.5f, 3), uniform(rng, 0.5f, 4), uniform(rng, 0.5f, 3)}, {0, uniform(rng, 0, 90), 0});
   world.step(0.02f);
-  struct Cast {
-    Vec3 from, dir;
-  };
   std::vector<Cast> casts(10000);
   for (Cast& c : casts) {
     c.from = {uniform(rng, -50, 50), uniform(rng, 0.5f, 2), uniform(rng, -50, 50)};
     c.dir = Vec3{uniform(rng, -1, 1), uniform(rng, -0.3f, 0.1f), uniform(rng, -1, 1)}.normalized();
   }
+  return casts;
+}
+
+// Casts every ray of the box scene each iteration; the time per iteration
+// is the time of 10,000 rays.
+template <class CastOne>
+void castThroughBoxScene(benchmark::State& state, const CastOne& castOne) {
+  World world{ProjectSettings::project()};
+  const std::vector<Cast> casts = fillBoxScene(world);
   int hits = 0;
-  for (auto _ : state) {
-    for (const Cast& c : casts) {
-      RaycastHit hit;
-      hits += Physics::raycast(c.from, c.dir, hit, 100.0f);
-    }
-  }
+  for (auto _ : state)
+    for (const Cast& c : casts) hits += castOne(c);
   benchmark::DoNotOptimize(hits);
-  // The time per iteration is the time of 10,000 rays.
   state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * 10000);
+}
+
+void BM_RaycastsAgainst500Boxes(benchmark::State& state) {
+  castThroughBoxScene(state, [](const Cast& c) {
+    RaycastHit hit;
+    return Physics::raycast(c.from, c.dir, hit, 100.0f);
+  });
 }
 BENCHMARK(BM_RaycastsAgainst500Boxes)->Unit(benchmark::kMillisecond);
 
-// The same scene and rays as a query after the nearest hit a filter keeps
-// (the zombies' sight and the player's shots): the ray gets shorter as it
-// finds hits, and what lies beyond is never looked at.
+// The same rays as a query after the nearest hit a filter keeps (the
+// zombies' sight and the player's shots): the ray gets shorter as it finds
+// hits, and what lies beyond is never looked at.
 void BM_FilteredRaycastsAgainst500Boxes(benchmark::State& state) {
-  World world{ProjectSettings::project()};
-  RandomSource rng(12345);
-  addBox(world, {0, -0.5f, 0}, {100, 1, 100});
-  for (int i = 0; i < 499; ++i)
-    addBox(world, {uniform(rng, -50, 50), uniform(rng, 0, 3), uniform(rng, -50, 50)},
-           {uniform(rng, 0.5f, 3), uniform(rng, 0.5f, 4), uniform(rng, 0.5f, 3)}, {0, uniform(rng, 0, 90), 0});
-  world.step(0.02f);
-  struct Cast {
-    Vec3 from, dir;
-  };
-  std::vector<Cast> casts(10000);
-  for (Cast& c : casts) {
-    c.from = {uniform(rng, -50, 50), uniform(rng, 0.5f, 2), uniform(rng, -50, 50)};
-    c.dir = Vec3{uniform(rng, -1, 1), uniform(rng, -0.3f, 0.1f), uniform(rng, -1, 1)}.normalized();
-  }
   auto keepAll = [](const RaycastHit&) { return true; };
-  int hits = 0;
-  for (auto _ : state) {
-    for (const Cast& c : casts) {
-      RaycastHit hit;
-      hits += Physics::raycastFiltered(c.from, c.dir, hit, 100.0f, Physics::kDefaultRaycastLayers,
-                                       QueryTriggerInteraction::Ignore, keepAll);
-    }
-  }
-  benchmark::DoNotOptimize(hits);
-  // The time per iteration is the time of 10,000 rays.
-  state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * 10000);
+  castThroughBoxScene(state, [&](const Cast& c) {
+    RaycastHit hit;
+    return Physics::raycastFiltered(c.from, c.dir, hit, 100.0f, Physics::kDefaultRaycastLayers,
+                                    QueryTriggerInteraction::Ignore, keepAll);
+  });
 }
 BENCHMARK(BM_FilteredRaycastsAgainst500Boxes)->Unit(benchmark::kMillisecond);
 
