@@ -95,7 +95,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   // A ray walk through the trees of the layers in `layers` only (with the
   // trees of rigid bodies, whose colliders may lie on any layer, and of
   // out-of-range layers), for a query whose mask lets nothing else through.
-  // It trusts every object to sit in the tree of its current layer.
+  // It trusts every object to sit in the tree of its current layer; ~0u
+  // walks every tree, as rayTest does.
   void rayTestLayers(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                      std::uint32_t layers);
   // A ray walk for a query that wants the nearest hit and shortens the ray

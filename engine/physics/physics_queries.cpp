@@ -318,11 +318,15 @@ btScalar SweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& r, 
 
 namespace {
 
-// Walks the trees of the mask's layers only, once the layers are settled.
+// The layers whose trees a ray walks: the mask's, once the layers are
+// settled (every object sits in the tree of its layer); else all of them.
+std::uint32_t treesToWalk(const PhysicsWorld::Impl& impl, int layerMask) {
+  return impl.layersSettled() ? static_cast<std::uint32_t>(layerMask) : ~0u;
+}
+
 void walkRay(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
              int layerMask) {
-  if (impl.layersSettled()) impl.broadphase.rayTestLayers(from, to, ray, static_cast<std::uint32_t>(layerMask));
-  else impl.broadphase.rayTest(from, to, ray);
+  impl.broadphase.rayTestLayers(from, to, ray, treesToWalk(impl, layerMask));
 }
 
 }  // namespace
@@ -376,8 +380,7 @@ bool PhysicsWorld::raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit,
   FilteredRayCallback cb(filter, keep, origin, dir, length);
   const btVector3 rayFrom = toBt(origin), rayTo = toBt(origin + dir * length);
   ShorteningRay ray(rayFrom, rayTo, cb);
-  impl_->broadphase.rayTestNearest(rayFrom, rayTo, ray, impl_->layersSettled() ? static_cast<std::uint32_t>(layerMask) : ~0u,
-                                   ray.reach, ray.pad);
+  impl_->broadphase.rayTestNearest(rayFrom, rayTo, ray, treesToWalk(*impl_, layerMask), ray.reach, ray.pad);
   if (!cb.found) return false;
   hit = cb.best;
   return true;
