@@ -154,10 +154,11 @@ def _kick(recoil, kick, f=1.0):
     return {"Weapon": ([0, recoil * 0.3 * f, -recoil * f], [-kick * f, 0, kick * 0.08 * f])}
 
 
-def shot(rig, length, recoil, kick, loop, base=ZERO, extra=(), track=None):
+def shot(rig, length, recoil, kick, base=ZERO, extra=(), track=None):
     """The recoil: the weapon snaps back and up within about 40 ms and
     settles; the hands follow a little. `extra` adds keys after the settle
-    (the pump, the bolt)."""
+    (the pump, the bolt). It plays once per click: a looping shot would fire
+    again in the next pass while the hands fade back to their idle pose."""
     peak = min(0.04 / length, 0.35)
     settle = min(peak + 0.2 / length, 0.8 if extra else 0.9)
     keys = [(0, hands(base)),
@@ -168,9 +169,8 @@ def shot(rig, length, recoil, kick, loop, base=ZERO, extra=(), track=None):
         keys += [(at, merge(hands(base), m)) for at, m in extra]
     else:
         keys += [(settle, merge(hands(base), _kick(recoil, -kick * 0.04, 0.0)))]
-    if not loop:
-        keys.append((1, hands(base)))
-    return rig.clip(length, loop, keys, smooth=False, track=track)
+    keys.append((1, hands(base)))
+    return rig.clip(length, False, keys, smooth=False, track=track)
 
 
 def pump_action(rig, port_roll=-6):

@@ -40,8 +40,8 @@ LAYER = "Weapon"  # render layer 8, drawn by the weapon camera only
 #   position              the hands object under the camera (the shot rays start there)
 #   ammo                  WeaponAmmo: Magazine (spare), maximalBullet (one reload adds),
 #                         maximalBulletGun (capacity), bulletCount (loaded), OneBullet, Unlimited
-#   cycle                 shot clip: length (s, the time between shots), recoil (m), kick (deg), loop
-#                         (a looping shot state fires once per cycle while "fire" keeps it going)
+#   cycle                 shot clip: length (s; one click, one shot, and the next click counts
+#                         once the hands are back), recoil (m), kick (deg)
 #   fireAt, secondAt      percentStart / percentStartSecond of the shot cycle [0..1]
 #   draw, reload, putAway clip lengths (s)
 #   gun                   GunControlSystem: gunDamage, rangeshot (m), radius (m of spread at
@@ -72,7 +72,7 @@ PISTOL = {
     "note": "The pistol: one aimed shot per click, 12 rounds, 34 damage.",
     "position": [0.16, -0.2, 0.32],
     "ammo": {"Magazine": 4, "maximalBullet": 12, "maximalBulletGun": 12, "bulletCount": 12},
-    "cycle": {"length": 0.28, "recoil": 0.05, "kick": 9, "loop": False},
+    "cycle": {"length": 0.28, "recoil": 0.05, "kick": 9},
     "fireAt": 0.1, "secondAt": 0.5,
     "draw": 0.5, "reload": 1.6, "putAway": 0.4,
     "gun": {"gunDamage": 34, "rangeshot": 60, "radius": 0.01, "timeFlash": 0.06},
@@ -91,7 +91,7 @@ SHOTGUN = {
             "between shots; six shells, each press of \"reload\" pushes one more in (0.55 s) until the gun is full.",
     "position": [0.15, -0.24, 0.28],
     "ammo": {"Magazine": 24, "maximalBullet": 1, "maximalBulletGun": 6, "bulletCount": 6, "OneBullet": True},
-    "cycle": {"length": 0.9, "recoil": 0.09, "kick": 16, "loop": False},
+    "cycle": {"length": 0.9, "recoil": 0.09, "kick": 16},
     "fireAt": 0.05, "secondAt": 0.5,
     "draw": 0.7, "reload": 0.55, "putAway": 0.5,
     "gun": {"gunDamage": 80, "rangeshot": 20, "radius": 0.08, "timeFlash": 0.06},
@@ -107,11 +107,11 @@ SHOTGUN = {
 
 SMG = {
     "file": "hands_tommygun", "name": "HandsTommyGun", "kind": "submachine gun",
-    "note": "The submachine gun: a short 0.08 s shot cycle, so it fires as fast as \"fire\" is clicked "
-            "(up to 12 shots a second), 30 rounds, 20 damage, a wide spread.",
+    "note": "The submachine gun: a short 0.06 s shot cycle, so it fires every click up to about 7 clicks "
+            "a second, 30 rounds, 20 damage, a wide spread.",
     "position": [0.15, -0.22, 0.3],
     "ammo": {"Magazine": 4, "maximalBullet": 30, "maximalBulletGun": 30, "bulletCount": 30},
-    "cycle": {"length": 0.08, "recoil": 0.025, "kick": 3, "loop": True},
+    "cycle": {"length": 0.06, "recoil": 0.025, "kick": 3},
     "fireAt": 0.2, "secondAt": 0.5,
     "draw": 0.7, "reload": 2.2, "putAway": 0.5,
     "gun": {"gunDamage": 20, "rangeshot": 45, "radius": 0.035, "timeFlash": 0.06},
@@ -126,11 +126,11 @@ SMG = {
 
 RIFLE = {
     "file": "hands_fnscar", "name": "HandsFNScar", "kind": "assault rifle",
-    "note": "The assault rifle: a 0.12 s shot cycle (up to 8 shots a second), 30 damage, a tight spread "
-            "and 80 m reach; 30 rounds, a slow 2.6 s reload.",
+    "note": "The assault rifle: a 0.09 s shot cycle (every click up to about 6 a second), 30 damage, "
+            "a tight spread and 80 m reach; 30 rounds, a slow 2.6 s reload.",
     "position": [0.15, -0.23, 0.28],
     "ammo": {"Magazine": 3, "maximalBullet": 30, "maximalBulletGun": 30, "bulletCount": 30},
-    "cycle": {"length": 0.12, "recoil": 0.035, "kick": 4, "loop": True},
+    "cycle": {"length": 0.09, "recoil": 0.035, "kick": 4},
     "fireAt": 0.2, "secondAt": 0.5,
     "draw": 0.8, "reload": 2.6, "putAway": 0.5,
     "gun": {"gunDamage": 30, "rangeshot": 80, "radius": 0.015, "timeFlash": 0.06},
@@ -150,7 +150,7 @@ HAND_GRENADE = {
             "five more into the hand.",
     "position": [0.2, -0.22, 0.3],
     "ammo": {"Magazine": 0, "maximalBullet": 0, "maximalBulletGun": 0, "bulletCount": 3},
-    "cycle": {"length": 0.9, "recoil": 0.0, "kick": 25, "loop": False},
+    "cycle": {"length": 0.9, "recoil": 0.0, "kick": 25},
     "fireAt": 0.3, "secondAt": 0.5,
     "draw": 0.5, "reload": 0.5, "putAway": 0.4,
     "thrower": {"type": "ParticleSystemGrenadeHand", "Grenade": "hands_grenade_thrown",
@@ -170,7 +170,7 @@ SNIPER = {
             "scope: its own camera, whose field of view follows the zoom slider (45 to 8 degrees).",
     "position": [0.15, -0.22, 0.26],
     "ammo": {"Magazine": 3, "maximalBullet": 5, "maximalBulletGun": 5, "bulletCount": 5},
-    "cycle": {"length": 1.3, "recoil": 0.12, "kick": 18, "loop": False},
+    "cycle": {"length": 1.3, "recoil": 0.12, "kick": 18},
     "fireAt": 0.03, "secondAt": 0.55,
     "draw": 0.9, "reload": 3.0, "putAway": 0.6,
     "gun": {"gunDamage": 100, "rangeshot": 150, "radius": 0.002, "timeFlash": 0.08},
@@ -192,7 +192,7 @@ GRENADE_LAUNCHER = {
             "boxes add three.",
     "position": [0.16, -0.24, 0.28],
     "ammo": {"Magazine": 4, "maximalBullet": 1, "maximalBulletGun": 1, "bulletCount": 1},
-    "cycle": {"length": 1.0, "recoil": 0.1, "kick": 14, "loop": False},
+    "cycle": {"length": 1.0, "recoil": 0.1, "kick": 14},
     "fireAt": 0.04, "secondAt": 0.05,
     "draw": 0.8, "reload": 1.8, "putAway": 0.5,
     "gun": {"gunDamage": 0, "rangeshot": 0, "radius": 0.01, "timeFlash": 0.1},
@@ -211,7 +211,7 @@ KNIFE = {
             "then takes a hit of 10. Needs no ammunition and never runs out.",
     "position": [0.2, -0.22, 0.3],
     "ammo": {"Magazine": 0, "maximalBullet": 0, "maximalBulletGun": 0, "bulletCount": 0, "Unlimited": True},
-    "cycle": {"length": 0.5, "recoil": 0.0, "kick": 0, "loop": False},
+    "cycle": {"length": 0.5, "recoil": 0.0, "kick": 0},
     "fireAt": 0.05, "secondAt": 0.5,
     "draw": 0.4, "reload": 0.5, "putAway": 0.3,
     "chargingLimit": False,
@@ -549,8 +549,8 @@ def shot_clips(w, rig):
     if "launcher" in w:
         arcs = (clips.launch_arc("Release", RELEASE_AT, c["recoil"], c["kick"]),
                 clips.launch_arc("Release", RELEASE_AT, c["recoil"] / 2, c["kick"] / 2))
-    return (clips.shot(rig, c["length"], c["recoil"], c["kick"], c["loop"], extra=extra, track=arcs[0]),
-            clips.shot(rig, c["length"], c["recoil"] / 2, c["kick"] / 2, c["loop"], base=aimed, extra=extra,
+    return (clips.shot(rig, c["length"], c["recoil"], c["kick"], extra=extra, track=arcs[0]),
+            clips.shot(rig, c["length"], c["recoil"] / 2, c["kick"] / 2, base=aimed, extra=extra,
                        track=arcs[1]))
 
 
@@ -567,7 +567,6 @@ def reload_clip(w, rig):
 
 
 def controller(w):
-    c = w["cycle"]
     rig = rig_of(w)
     shot, aim_shot = shot_clips(w, rig)
     one_handed = "thrower" in w or "knife" in w
@@ -588,8 +587,6 @@ def controller(w):
                "Recharge": "recharge", "Aiming": "aim", "AimingWalk": "aimWalk", "Hide": "hide",
                "IdleOther": "idleOther"}
     looping = {"Idle", "Walk", "Run", "Aiming", "AimingWalk"}
-    if c["loop"]:
-        looping |= {"Shot", "AimingShot"}
     states = []
     for name in ["Get", "Idle", "Walk", "Run", "Shot", "AimingShot", "Recharge", "Aiming", "AimingWalk", "Hide",
                  "IdleOther"]:

@@ -1,8 +1,8 @@
 // [Weapons][Content] The shipped player template with its weapon hands in a
 // small headless scene: a zombie stands in front of the player, "fire" is
 // pressed and released as a player's click would, and the shots fired
-// through the hands' animation take its health until it dies; the
-// submachine gun fires while "fire" is held; an ammunition box fills the
+// through the hands' animation take its health until it dies; each click
+// fires one round, at each gun's own pace; an ammunition box fills the
 // spare magazines of every weapon in the kit.
 #include <gtest/gtest.h>
 
@@ -82,46 +82,71 @@ TEST_F(PlayerHandsTest, ClicksOnAZombieInFrontKillItWithThePistol) {
   EXPECT_EQ(ammo->bulletCount, bulletsBefore - clicks);
 }
 
-// Clicked ten times a second, the submachine gun's short cycle fires every
-// click; the pistol's shot holds the hands longer, so it fires fewer, and
-// the assault rifle sits between them.
+// One click is one round, however long "fire" is held: a gun does not fire
+// again while its hands fade back from the shot.
+TEST_F(PlayerHandsTest, OneClickFiresOneRoundFromEachGun) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "tap_scene.json"), "");
+  step(60);
+  auto* weapons = world.find("Player")->getComponent<ChangingGun>();
+  ASSERT_TRUE(weapons);
+  for (const char* gun : {"TommyGun", "FNScar", "Gun"}) {
+    weapons->WeaponСhange(gun);
+    step(90);
+    SceneObject* hands = world.find(std::string("Hands") + gun);
+    ASSERT_TRUE(hands) << gun;
+    WeaponAmmo* ammo = hands->getComponent<WeaponAmmo>();
+    for (int heldFrames : {1, 4, 20}) {
+      int before = ammo->bulletCount;
+      Input::current().pressAction("fire");
+      step(heldFrames);
+      Input::current().releaseAction("fire");
+      step(60);
+      EXPECT_EQ(before - ammo->bulletCount, 1) << gun << ", fire held for " << heldFrames << " frames";
+    }
+  }
+}
+
+// Clicked 7.5 times a second, the submachine gun's short cycle fires every
+// click and the assault rifle's does not; at 6 a second the rifle fires
+// every click and the pistol, whose shot holds the hands longer, does not.
 TEST_F(PlayerHandsTest, UnderFastClicksEachGunKeepsItsOwnPace) {
   ASSERT_EQ(SceneLoader::loadSceneJson(world, pistolScene(30.0f), "rate_scene.json"), "");
   step(60);
   auto* weapons = world.find("Player")->getComponent<ChangingGun>();
   ASSERT_TRUE(weapons);
-  auto clickForASecond = [&](SceneObject* hands) {
+  auto tenClicks = [&](SceneObject* hands, int framesApart) {
     WeaponAmmo* ammo = hands->getComponent<WeaponAmmo>();
     int before = ammo->bulletCount;
     for (int click = 0; click < 10; ++click) {
       Input::current().pressAction("fire");
       step(1);
       Input::current().releaseAction("fire");
-      step(5);
+      step(framesApart - 1);
     }
     step(30);
     return before - ammo->bulletCount;
   };
   SceneObject* pistol = world.find("HandsGun");
   ASSERT_TRUE(pistol);
-  int pistolShots = clickForASecond(pistol);
-  EXPECT_GE(pistolShots, 2);
-  EXPECT_LE(pistolShots, 5);
+  int pistolShots = tenClicks(pistol, 10);
+  EXPECT_GE(pistolShots, 3);
+  EXPECT_LT(pistolShots, 10);
 
   weapons->WeaponСhange("TommyGun");
   step(90);  // the pistol is put away and the submachine gun drawn
   SceneObject* smg = world.find("HandsTommyGun");
   ASSERT_TRUE(smg);
   EXPECT_FALSE(world.find("HandsGun")) << "one hands object in use at a time";
-  EXPECT_EQ(clickForASecond(smg), 10);
+  EXPECT_EQ(tenClicks(smg, 8), 10);
 
   weapons->WeaponСhange("FNScar");
   step(90);
   SceneObject* rifle = world.find("HandsFNScar");
   ASSERT_TRUE(rifle);
-  int rifleShots = clickForASecond(rifle);
-  EXPECT_GT(rifleShots, pistolShots) << "the assault rifle fires faster than the pistol";
-  EXPECT_LE(rifleShots, 10);
+  int rifleShotsFast = tenClicks(rifle, 8);
+  EXPECT_GE(rifleShotsFast, 3);
+  EXPECT_LT(rifleShotsFast, 10);
+  EXPECT_EQ(tenClicks(rifle, 10), 10);
 }
 
 // The pump shotgun loads one shell per press of "reload", and none once full.
