@@ -3,6 +3,8 @@
 // layer activity and layered audio.
 #include "game/ai/ai_state_machine.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -256,14 +258,18 @@ void AIStateMachine::AddRootMotionRequest(int rootPosition, int rootRotation) {
 }
 
 void AIStateMachine::SetLayerActive(const std::string& layerName, bool active) {
-  _animLayersActive[layerName] = active;
+  auto it = std::find_if(_animLayersActive.begin(), _animLayersActive.end(),
+                         [&](const auto& entry) { return entry.first == layerName; });
+  if (it != _animLayersActive.end()) it->second = active;
+  else _animLayersActive.emplace_back(layerName, active);
   if (!active && _layeredAudioSource && _animator)
     _layeredAudioSource->Stop(_animator->GetLayerIndex(layerName));
 }
 
-bool AIStateMachine::IsLayerActive(const std::string& layerName) const {
-  auto it = _animLayersActive.find(layerName);
-  return it != _animLayersActive.end() && it->second;
+bool AIStateMachine::IsLayerActive(std::string_view layerName) const {
+  for (const auto& [name, active] : _animLayersActive)
+    if (name == layerName) return active;
+  return false;
 }
 
 bool AIStateMachine::PlayAudio(AudioCollectionPtr collection, int bank, int layer, bool looping) {

@@ -21,7 +21,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -107,7 +108,7 @@ class AIStateMachine : public Component {
   void NavAgentControl(bool positionUpdate, bool rotationUpdate);
   void AddRootMotionRequest(int rootPosition, int rootRotation);
   void SetLayerActive(const std::string& layerName, bool active);
-  bool IsLayerActive(const std::string& layerName) const;
+  bool IsLayerActive(std::string_view layerName) const;
 
   bool PlayAudio(AudioCollectionPtr collection, int bank, int layer, bool looping = true);
   void StopAudio(int layer);
@@ -156,7 +157,10 @@ class AIStateMachine : public Component {
   bool _isTargetReached = false;
   std::vector<Ref<Rigidbody>> _bodyParts;
   int _aiBodyPartLayer = -1;
-  std::unordered_map<std::string, bool> _animLayersActive;
+  // Layer name -> active. A zombie has a handful of layers and asks about
+  // one several times a frame: a short list read in place costs less than a
+  // hash map's buckets and nodes scattered over the heap.
+  std::vector<std::pair<std::string, bool>> _animLayersActive;
   std::shared_ptr<ILayeredAudioSource> _layeredAudioSource;
   Ref<SoundPlayer> _audioSource;
   Ref<Animator> _animator;
