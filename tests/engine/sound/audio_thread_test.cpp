@@ -11,6 +11,11 @@
 
 #include "sound_fixture.h"
 
+// GCC inlines the replaced delete below into code that called the replaced
+// new, sees malloc's free, and warns of a mismatch that is not there: both
+// sides of every pair are the ones defined here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 thread_local bool t_inRender = false;
 std::atomic<long> g_renderAllocations{0};

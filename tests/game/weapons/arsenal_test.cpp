@@ -118,8 +118,10 @@ TEST_F(ArsenalTest, EveryWeaponOfTheKitIsTakenByItsButtonAndFires) {
     SCOPED_TRACE(weapon.hands);
     SceneObject* hands = take(weapon.button, weapon.hands);
     ASSERT_TRUE(hands);
-    for (SceneObject* other : taken)
-      if (other != hands) EXPECT_FALSE(other->activeInHierarchy()) << other->name() << " was put away";
+    for (SceneObject* other : taken) {
+      if (other == hands) continue;
+      EXPECT_FALSE(other->activeInHierarchy()) << other->name() << " was put away";
+    }
     taken.push_back(hands);
     WeaponAmmo* ammo = hands->getComponent<WeaponAmmo>();
     int before = ammo->bulletCount;
