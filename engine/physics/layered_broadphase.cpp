@@ -164,13 +164,17 @@ void LayeredBroadphase::rayTestLayers(const btVector3& rayFrom, const btVector3&
   RayVisitor visitor(rayCallback);
   const btVector3 none(0, 0, 0);
   for (std::size_t i = 0; i < trees_.size(); ++i) {
+    if (rayPassesBy(i, layers)) continue;
     btDbvt& tree = trees_[i];
-    if (!tree.m_root) continue;
-    std::size_t layer = i / 2;
-    if (layer < 32 && !((layers >> layer) & 1u) && compounds_[i] == 0) continue;
     tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                          rayCallback.m_lambda_max, none, none, rayStack_, visitor);
   }
+}
+
+bool LayeredBroadphase::rayPassesBy(std::size_t tree, std::uint32_t layers) const {
+  if (!trees_[tree].m_root) return true;
+  std::size_t layer = tree / 2;
+  return layer < 32 && !((layers >> layer) & 1u) && compounds_[tree] == 0;
 }
 
 void LayeredBroadphase::rayTestNearest(const btVector3& rayFrom, const btVector3& rayTo,
@@ -193,10 +197,8 @@ void LayeredBroadphase::rayTestNearest(const btVector3& rayFrom, const btVector3
     return near <= far;
   };
   for (std::size_t i = 0; i < trees_.size(); ++i) {
+    if (rayPassesBy(i, layers)) continue;
     btDbvt& tree = trees_[i];
-    if (!tree.m_root) continue;
-    std::size_t layer = i / 2;
-    if (layer < 32 && !((layers >> layer) & 1u) && compounds_[i] == 0) continue;
     const bool seekers = i % 2 == 1;
     if (seekers) {
       tree.rayTestInternal(tree.m_root, rayFrom, rayTo, inverse, rayCallback.m_signs, rayCallback.m_lambda_max, none,

@@ -141,6 +141,9 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   static constexpr int kLayers = 33;  // 32 layers and one for out-of-range ones
   static std::size_t treeIndex(int layer, bool seeker) { return static_cast<std::size_t>(layer * 2 + (seeker ? 1 : 0)); }
   btDbvt& treeOf(int layer, bool seeker) { return trees_[treeIndex(layer, seeker)]; }
+  // Whether a ray walk through `layers` (see rayTestLayers) can leave the
+  // tree out: it is empty, or holds only colliders of another layer.
+  bool rayPassesBy(std::size_t tree, std::uint32_t layers) const;
   // Adds the pairs of a proxy whose box was just inserted.
   void findPairs(Proxy& proxy);
   void enter(Proxy& proxy);
