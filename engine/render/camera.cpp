@@ -22,7 +22,8 @@ void Camera::describe(Describe<Camera>& d) {
       .field("backgroundColor", &Camera::backgroundColor)
       .field("rect", &Camera::rect)
       .field("orthographic", &Camera::orthographic)
-      .field("orthographicSize", &Camera::orthographicSize);
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("layerCullDistances", &Camera::layerCullDistances);
 }
 
 void Camera::onEnabled() { world().system<RenderSystem>().add(*this); }

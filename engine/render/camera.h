@@ -10,9 +10,15 @@
 // Scene data:
 //   {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1,
 //    "farClipPlane": 300, "depth": 0, "cullingMask": ["Default", "Player"],
-//    "clearFlags": 1, "backgroundColor": [0.02, 0.03, 0.05], "rect": [0, 0, 1, 1]}
+//    "clearFlags": 1, "backgroundColor": [0.02, 0.03, 0.05], "rect": [0, 0, 1, 1],
+//    "layerCullDistances": [0, 0, 0, 0, 0, 0, 0, 0, 0, 40]}
 // clearFlags: 0 skybox (the fog colour with a faint gradient), 1 solid colour,
 // 2 depth only, 3 nothing.
+// The camera draws nothing beyond its far clip, nor beyond the distance where
+// the scene's fog hides everything; layerCullDistances, by layer number, draw
+// a layer's renderers only up to a shorter distance (0 or missing: the
+// camera's). The fog closes fully at each of those distances, so what stops
+// being drawn has already faded into it.
 #pragma once
 
 #include <array>
@@ -42,6 +48,7 @@ class Camera final : public Component {
   Color backgroundColor{0.02f, 0.025f, 0.04f, 1.0f};
   // Normalised viewport rectangle on the screen: x, y, width, height.
   std::array<float, 4> rect{0, 0, 1, 1};
+  std::vector<float> layerCullDistances;  // metres by layer number, >= 0; 0 the camera's distance
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half height in metres
 

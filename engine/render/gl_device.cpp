@@ -9,14 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/screen.h"
+#include "engine/render/view_culling.h"
 
 namespace gs {
 
 namespace {
 
 constexpr GLuint kSceneTarget = 1, kTempTarget = 2, kFrameTarget = 3;
-constexpr std::uint64_t kEvictAfterFrames = 600;
-constexpr int kUploadUnit = 7;  // texture unit no program samples  // unused GPU copies go after ~10 s
+constexpr std::uint64_t kEvictAfterFrames = 600;  // unused GPU copies go after ~10 s
+constexpr int kUploadUnit = 7;  // texture unit no program samples
 
 float toLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
 
@@ -142,7 +143,7 @@ bool GlDevice::buildPrograms(gl::Dialect d, std::string* error) {
   return compile(lit_, d, gl::kLitVertex, gl::kLitFragment, error) &&
          compile(quad_, d, gl::kQuadVertex, gl::kQuadFragment, error) &&
          compile(screen_, d, gl::kScreenVertex, gl::kScreenFragment, error) &&
-         compile(sky_, d, gl::kFullscreenVertex, gl::kSkyFragment, error) &&
+         compile(sky_, d, gl::kSkyVertex, gl::kSkyFragment, error) &&
          compile(copy_, d, gl::kFullscreenVertex, gl::kCopyFragment, error) &&
          compile(blood_, d, gl::kFullscreenVertex, gl::kBloodFragment, error);
 }
@@ -281,13 +282,16 @@ void GlDevice::renderViews(const FrameDrawList& frame) {
     Color bg = v.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
     switch (v.clear) {
-      case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); drawSky(v, frame); break;
+      case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
       case CameraClear::SolidColor: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
       case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
       case CameraClear::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
     drawOpaque(v, frame);
+    // The sky only where nothing opaque was drawn: it covers a small part
+    // of a street's view, and those pixels are shaded once.
+    if (v.clear == CameraClear::Skybox) drawSky(v, frame);
     drawTransparent(v, frame);
     drawQuads(v, frame);
     if (!v.effects.empty()) runImageEffects(v);
@@ -302,7 +306,9 @@ void GlDevice::renderViews(const FrameDrawList& frame) {
 }
 
 void GlDevice::drawSky(const CameraView& v, const FrameDrawList& frame) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glUseProgram(sky_.id);
@@ -322,6 +328,60 @@ void GlDevice::drawSky(const CameraView& v, const FrameDrawList& frame) {
   glUniform3f(sky_.loc("u_moonColor"), moonColor.r, moonColor.g, moonColor.b);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlDevice::setLights(const std::array<std::uint8_t, kMaxLightsPerObject>& ids, const FrameDrawList& frame) {
+  float pos[32] = {0}, dir[32] = {0}, col[32] = {0}, par[32] = {0};
+  int n = 0;
+  for (std::uint8_t id : ids) {
+    if (id == kNoLight || id >= frame.lights.size()) break;
+    const LightData& l = frame.lights[id];
+    float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+    float p[4] = {l.position.x, l.position.y, l.position.z, type};
+    float d[4] = {l.direction.x, l.direction.y, l.direction.z, 0};
+    float c[4] = {toLinear(l.color.r) * l.intensity, toLinear(l.color.g) * l.intensity, toLinear(l.color.b) * l.intensity, 0};
+    float q[4] = {l.range, l.cosOuter, l.cosInner, 0};
+    std::memcpy(pos + n * 4, p, sizeof p);
+    std::memcpy(dir + n * 4, d, sizeof d);
+    std::memcpy(col + n * 4, c, sizeof c);
+    std::memcpy(par + n * 4, q, sizeof q);
+    ++n;
+  }
+  glUniform1i(lit_.loc("u_lightCount"), n);
+  if (n == 0) return;
+  glUniform4fv(lit_.loc("u_lightPosition"), n, pos);
+  glUniform4fv(lit_.loc("u_lightDirection"), n, dir);
+  glUniform4fv(lit_.loc("u_lightColor"), n, col);
+  glUniform4fv(lit_.loc("u_lightParams"), n, par);
+}
+
+void GlDevice::uploadInstances(const std::vector<DrawItem>& items) {
+  instanceData_.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Instance& in = instanceData_[i];
+    std::memcpy(in.model, &items[i].model.m[0][0], sizeof in.model);
+    in.drawDistance = items[i].drawDistance;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Instance)), instanceData_.data(),
+               GL_STREAM_DRAW);
+}
+
+// Points the instance attributes (4..8) of the bound vertex array at the
+// instances from `first` on.
+void GlDevice::bindInstances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = first * sizeof(Instance);
+  auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  for (int k = 0; k < 4; ++k) {
+    glEnableVertexAttribArray(4 + k);
+    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + k * 16));
+    glVertexAttribDivisor(4 + k, 1);
+  }
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, drawDistance)));
+  glVertexAttribDivisor(8, 1);
 }
 
 void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
@@ -340,25 +400,7 @@ void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
   glUniform3f(lit_.loc("u_ambientGround"), s.ambientGroundColor.r * ambScale, s.ambientGroundColor.g * ambScale,
               s.ambientGroundColor.b * ambScale);
   glUniform1f(lit_.loc("u_reflection"), s.reflectionIntensity);
-  float pos[32] = {0}, dir[32] = {0}, col[32] = {0}, par[32] = {0};
-  int n = static_cast<int>(std::min<std::size_t>(frame.lights.size(), 8));
-  for (int i = 0; i < n; ++i) {
-    const LightData& l = frame.lights[i];
-    float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
-    float p[4] = {l.position.x, l.position.y, l.position.z, type};
-    float d[4] = {l.direction.x, l.direction.y, l.direction.z, 0};
-    float c[4] = {toLinear(l.color.r) * l.intensity, toLinear(l.color.g) * l.intensity, toLinear(l.color.b) * l.intensity, 0};
-    float q[4] = {l.range, l.cosOuter, l.cosInner, 0};
-    std::memcpy(pos + i * 4, p, sizeof p);
-    std::memcpy(dir + i * 4, d, sizeof d);
-    std::memcpy(col + i * 4, c, sizeof c);
-    std::memcpy(par + i * 4, q, sizeof q);
-  }
-  glUniform1i(lit_.loc("u_lightCount"), n);
-  glUniform4fv(lit_.loc("u_lightPosition"), 8, pos);
-  glUniform4fv(lit_.loc("u_lightDirection"), 8, dir);
-  glUniform4fv(lit_.loc("u_lightColor"), 8, col);
-  glUniform4fv(lit_.loc("u_lightParams"), 8, par);
+  glUniform1f(lit_.loc("u_closeShare"), kFogCloseShare);
   glUniform1i(lit_.loc("u_mainTex"), 0);
   glUniform1i(lit_.loc("u_emissionMap"), 1);
   glUniform1i(lit_.loc("u_bumpMap"), 2);
@@ -396,37 +438,26 @@ void GlDevice::drawOpaque(const CameraView& v, const FrameDrawList& frame) {
   glFrontFace(GL_CW);
   setLitUniforms(v, frame);
 
-  instanceData_.resize(v.opaque.size() * 16);
-  for (std::size_t i = 0; i < v.opaque.size(); ++i) std::memcpy(&instanceData_[i * 16], &v.opaque[i].model.m[0][0], 64);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+  uploadInstances(v.opaque);
 
   Material* current = nullptr;
   std::uint64_t currentRevision = 0;
-  for (std::size_t i = 0; i < v.opaque.size();) {
-    const DrawItem& first = v.opaque[i];
-    std::size_t j = i + 1;
-    while (j < v.opaque.size() && v.opaque[j].material == first.material && v.opaque[j].mesh == first.mesh &&
-           v.opaque[j].submesh == first.submesh)
-      ++j;
+  for (const DrawBatch& batch : v.opaqueBatches) {
+    if (batch.count == 0) continue;
+    const DrawItem& first = v.opaque[batch.first];
     if (first.material != current || first.material->revision() != currentRevision) {
       current = first.material;
       currentRevision = current->revision();
       setMaterialUniforms(*current);
     }
+    setLights(batch.lights, frame);
     GpuMesh& g = meshFor(*first.mesh);
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int k = 0; k < 4; ++k) {
-      glEnableVertexAttribArray(4 + k);
-      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(i * 64 + k * 16));
-      glVertexAttribDivisor(4 + k, 1);
-    }
+    bindInstances(batch.first);
     const Submesh& sub = first.mesh->submeshes()[first.submesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4),
-                            static_cast<GLsizei>(j - i));
-    i = j;
+                            static_cast<GLsizei>(batch.count));
   }
   glBindVertexArray(0);
 }
@@ -440,22 +471,14 @@ void GlDevice::drawTransparent(const CameraView& v, const FrameDrawList& frame) 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   setLitUniforms(v, frame);
-  instanceData_.resize(v.transparent.size() * 16);
-  for (std::size_t i = 0; i < v.transparent.size(); ++i)
-    std::memcpy(&instanceData_[i * 16], &v.transparent[i].model.m[0][0], 64);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+  uploadInstances(v.transparent);
   for (std::size_t i = 0; i < v.transparent.size(); ++i) {
     const DrawItem& item = v.transparent[i];
     setMaterialUniforms(*item.material);
+    setLights(item.lights, frame);
     GpuMesh& g = meshFor(*item.mesh);
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int k = 0; k < 4; ++k) {
-      glEnableVertexAttribArray(4 + k);
-      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(i * 64 + k * 16));
-      glVertexAttribDivisor(4 + k, 1);
-    }
+    bindInstances(i);
     const Submesh& sub = item.mesh->submeshes()[item.submesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4), 1);
@@ -477,6 +500,7 @@ void GlDevice::drawQuads(const CameraView& v, const FrameDrawList& frame) {
   float fogMode = s.fog ? static_cast<float>(static_cast<int>(s.fogMode)) : 0.0f;
   glUniform4f(quad_.loc("u_fog"), fogMode, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
   glUniform3f(quad_.loc("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  glUniform2f(quad_.loc("u_drawDistance"), v.drawDistance, kFogCloseShare);
   glUniform1i(quad_.loc("u_mainTex"), 0);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);

@@ -68,13 +68,21 @@ class GlDevice final : public RenderDevice {
   void drawOpaque(const CameraView& v, const FrameDrawList& frame);
   void drawTransparent(const CameraView& v, const FrameDrawList& frame);
   void drawQuads(const CameraView& v, const FrameDrawList& frame);
+  void setLights(const std::array<std::uint8_t, kMaxLightsPerObject>& ids, const FrameDrawList& frame);
   void setLitUniforms(const CameraView& v, const FrameDrawList& frame);
+  void uploadInstances(const std::vector<DrawItem>& items);
+  void bindInstances(std::size_t first);
   void setMaterialUniforms(Material& m);
   void runImageEffects(const CameraView& v);
   void evictUnused();
 
   gl::Dialect dialect_ = gl::Dialect::Core33;
   Program lit_, quad_, screen_, sky_, copy_, blood_;
+  // Per instance: its model matrix and draw distance.
+  struct Instance {
+    float model[16];
+    float drawDistance;
+  };
   GLuint emptyVao_ = 0, instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, screenVao_ = 0, screenVbo_ = 0;
   GLuint white_ = 0, black_ = 0, flatNormal_ = 0;
   Target scene_, temp_, frame_;
@@ -84,7 +92,7 @@ class GlDevice final : public RenderDevice {
   std::uint64_t frameNumber_ = 0;
   std::unordered_map<ObjectId, GpuMesh> meshes_;
   std::unordered_map<ObjectId, GpuTexture> textures_;
-  std::vector<float> instanceData_;
+  std::vector<Instance> instanceData_;
 };
 
 }  // namespace gs

@@ -22,25 +22,35 @@ layout(location = 4) in vec4 a_model0;
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
+layout(location = 8) in float a_drawDistance;
 
 uniform mat4 u_viewProjection;
 uniform vec3 u_cameraPosition;
 uniform vec4 u_mainTexST;
 uniform vec4 u_fog;  // mode (0 off), density, start, end
 uniform int u_fogPerVertex;
+uniform float u_closeShare;
 
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_fogVisibility;
+flat out float v_drawDistance;
 
-float fogVisibility(float d) {
-  if (u_fog.x < 0.5) return 1.0;
-  if (u_fog.x < 1.5) return clamp((u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001), 0.0, 1.0);
-  if (u_fog.x < 2.5) return clamp(exp(-u_fog.y * d), 0.0, 1.0);
-  float e = u_fog.y * d;
-  return clamp(exp(-e * e), 0.0, 1.0);
+// The scene's fog, closed fully at the draw distance: what is not drawn
+// beyond it has faded into the fog colour before.
+float fogVisibility(float d, float drawDistance) {
+  float closing = clamp((drawDistance - d) / max(drawDistance * u_closeShare, 0.001), 0.0, 1.0);
+  if (u_fog.x < 0.5) return closing;
+  float v;
+  if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
+  else if (u_fog.x < 2.5) v = exp(-u_fog.y * d);
+  else {
+    float e = u_fog.y * d;
+    v = exp(-e * e);
+  }
+  return min(clamp(v, 0.0, 1.0), closing);
 }
 
 void main() {
@@ -50,7 +60,8 @@ void main() {
   v_normal = normalize(transpose(inverse(mat3(model))) * a_normal);
   v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
   v_color = a_color;
-  v_fogVisibility = u_fogPerVertex == 1 ? fogVisibility(distance(world.xyz, u_cameraPosition)) : 1.0;
+  v_drawDistance = a_drawDistance;
+  v_fogVisibility = u_fogPerVertex == 1 ? fogVisibility(distance(world.xyz, u_cameraPosition), a_drawDistance) : 1.0;
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -61,10 +72,13 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_fogVisibility;
+flat in float v_drawDistance;
 
 layout(location = 0) out vec4 o_color;
 
 uniform vec3 u_cameraPosition;
+// The lights of the objects of this draw (the same for all of them, so
+// the software renderer reads each once for many pixels).
 uniform int u_lightCount;
 uniform vec4 u_lightPosition[8];   // xyz, w: 0 spot, 1 directional, 2 point
 uniform vec4 u_lightDirection[8];  // where it shines
@@ -88,14 +102,23 @@ uniform vec3 u_innerColor;
 uniform float u_innerPower;
 uniform int u_unlit;
 
+uniform float u_closeShare;
+
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
-float fogVisibility(float d) {
-  if (u_fog.x < 0.5) return 1.0;
-  if (u_fog.x < 1.5) return clamp((u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001), 0.0, 1.0);
-  if (u_fog.x < 2.5) return clamp(exp(-u_fog.y * d), 0.0, 1.0);
-  float e = u_fog.y * d;
-  return clamp(exp(-e * e), 0.0, 1.0);
+// The scene's fog, closed fully at the draw distance: what is not drawn
+// beyond it has faded into the fog colour before.
+float fogVisibility(float d, float drawDistance) {
+  float closing = clamp((drawDistance - d) / max(drawDistance * u_closeShare, 0.001), 0.0, 1.0);
+  if (u_fog.x < 0.5) return closing;
+  float v;
+  if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
+  else if (u_fog.x < 2.5) v = exp(-u_fog.y * d);
+  else {
+    float e = u_fog.y * d;
+    v = exp(-e * e);
+  }
+  return min(clamp(v, 0.0, 1.0), closing);
 }
 
 // Normal mapping without stored tangents: the frame comes from screen-space
@@ -161,7 +184,8 @@ void main() {
   lit += toLinear(u_emission) * texture(u_emissionMap, v_uv).rgb;
   lit += toLinear(u_innerColor) * u_innerPower;
 
-  float visibility = u_fogPerVertex == 1 ? v_fogVisibility : fogVisibility(distance(v_worldPosition, u_cameraPosition));
+  float visibility = u_fogPerVertex == 1 ? v_fogVisibility
+                                          : fogVisibility(distance(v_worldPosition, u_cameraPosition), v_drawDistance);
   lit = mix(toLinear(u_fogColor), lit, visibility);
   o_color = vec4(pow(tonemap(lit), vec3(1.0 / 2.2)), alpha);
 }
@@ -196,18 +220,25 @@ uniform int u_additive;
 uniform vec3 u_cameraPosition;
 uniform vec4 u_fog;
 uniform vec3 u_fogColor;
+uniform vec2 u_drawDistance;  // metres, and the share of it over which the fog closes
 
-float fogVisibility(float d) {
-  if (u_fog.x < 0.5) return 1.0;
-  if (u_fog.x < 1.5) return clamp((u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001), 0.0, 1.0);
-  if (u_fog.x < 2.5) return clamp(exp(-u_fog.y * d), 0.0, 1.0);
-  float e = u_fog.y * d;
-  return clamp(exp(-e * e), 0.0, 1.0);
+// The scene's fog, closed fully at the draw distance: what is not drawn
+// beyond it has faded into the fog colour before.
+float fogVisibility(float d, float drawDistance) {
+  float closing = clamp((drawDistance - d) / max(drawDistance * u_drawDistance.y, 0.001), 0.0, 1.0);
+  if (u_fog.x < 0.5) return closing;
+  float v;
+  if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
+  else if (u_fog.x < 2.5) v = exp(-u_fog.y * d);
+  else {
+    float e = u_fog.y * d;
+    v = exp(-e * e);
+  }
+  return min(clamp(v, 0.0, 1.0), closing);
 }
-
 void main() {
   vec4 c = texture(u_mainTex, v_uv) * v_color * u_tint;
-  float visibility = fogVisibility(distance(v_worldPosition, u_cameraPosition));
+  float visibility = fogVisibility(distance(v_worldPosition, u_cameraPosition), u_drawDistance.x);
   if (u_additive == 1) {
     o_color = vec4(c.rgb * c.a * visibility, 1.0);
   } else {
@@ -245,6 +276,16 @@ void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   v_uv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The same triangle at the far plane: the sky, drawn behind what is there.
+const char* const kSkyVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 

@@ -5,19 +5,20 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/render/draw_batching.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render/view_culling.h"
 
 namespace gs {
 
 namespace {
 
 RenderDevice* g_device = nullptr;
-constexpr std::size_t kMaxLights = 8;       // what the shaders take
-constexpr std::size_t kMaxDirectional = 2;  // the moon, and a day sun or a flash
+constexpr int kMaxDirectional = 2;  // the moon, and a day sun or a flash
 constexpr float kShadowReach = 45.0f;       // metres around the camera that cast moon shadows
 
 template <class T>
@@ -26,32 +27,6 @@ void eraseOne(std::vector<T*>& v, T* item) {
   if (it == v.end()) return;
   *it = v.back();
   v.pop_back();
-}
-
-struct Plane {
-  Vec3 n;
-  float d;
-};
-
-// The six planes of a view-projection matrix, pointing inwards.
-std::array<Plane, 6> frustumPlanes(const Mat4& m) {
-  auto row = [&](int r) { return Vec4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
-  Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  auto make = [](Vec4 a, Vec4 b, float s) {
-    Vec3 n{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
-    float d = a.w + s * b.w;
-    float len = n.magnitude();
-    return len > 0 ? Plane{n / len, d / len} : Plane{n, d};
-  };
-  return {make(r3, r0, 1), make(r3, r0, -1), make(r3, r1, 1), make(r3, r1, -1), make(r3, r2, 1), make(r3, r2, -1)};
-}
-
-bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
-  for (const Plane& p : planes) {
-    float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
-    if (dot(p.n, b.center) + p.d < -r) return false;
-  }
-  return true;
 }
 
 Material* defaultMaterial() {
@@ -93,6 +68,54 @@ void pushQuad(std::vector<QuadVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2
   out.push_back({d, {uv0.x, uv1.y}, col});
 }
 
+// Instanced groups of one material, mesh and submesh, nearest first: the
+// items of a group nearest first, the groups of a material by their nearest
+// item, and the materials by theirs (so each material's uniforms are set
+// once). Near things drawn first hide what is behind them before it is
+// shaded.
+void sortNearestGroupsFirst(std::vector<DrawItem>& items) {
+  if (items.empty()) return;
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.viewDepth < b.viewDepth;
+  });
+  // Each group's nearest depth, and its material's.
+  struct Group {
+    std::size_t first, end;
+    float materialDepth;
+  };
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t j = i + 1;
+    while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh &&
+           items[j].submesh == items[i].submesh)
+      ++j;
+    groups.push_back({i, j, 0});
+    i = j;
+  }
+  for (std::size_t g = 0; g < groups.size();) {
+    std::size_t h = g;
+    float nearest = items[groups[g].first].viewDepth;
+    while (h < groups.size() && items[groups[h].first].material == items[groups[g].first].material)
+      nearest = std::min(nearest, items[groups[h++].first].viewDepth);
+    for (std::size_t k = g; k < h; ++k) groups[k].materialDepth = nearest;
+    g = h;
+  }
+  std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+    if (a.materialDepth != b.materialDepth) return a.materialDepth < b.materialDepth;
+    if (items[a.first].material != items[b.first].material) return items[a.first].material < items[b.first].material;
+    return items[a.first].viewDepth < items[b.first].viewDepth;
+  });
+  std::vector<DrawItem> ordered;
+  ordered.reserve(items.size());
+  for (const Group& g : groups)
+    ordered.insert(ordered.end(), items.begin() + static_cast<std::ptrdiff_t>(g.first),
+                   items.begin() + static_cast<std::ptrdiff_t>(g.end));
+  items.swap(ordered);
+}
+
 }  // namespace
 
 RenderDevice* RenderDevice::current() { return g_device; }
@@ -130,55 +153,17 @@ void RenderSystem::buildFrame(FrameDrawList& out) {
   for (Camera* c : cams)
     if (c->gameObject().compareTag("MainCamera")) eye = c->transform().position();
 
-  // 2. Lights: directional first, then the point and spot lights that matter
-  // most near the eye (the nearest edge of their reach first).
-  out.lights.clear();
-  std::vector<Light*> local;
-  for (Light* l : lights_) {
-    if (l->intensity <= 0) continue;
-    if (l->lightType == LightType::Directional) {
-      if (out.lights.size() >= kMaxDirectional) continue;
-      LightData d;
-      d.type = LightType::Directional;
-      d.direction = l->transform().forward().normalized();
-      d.color = l->color;
-      d.intensity = l->intensity;
-      d.shadows = l->shadows;
-      out.lights.push_back(d);
-    } else {
-      local.push_back(l);
-    }
-  }
-  // Lights that reach the eye come first, the brightest there first (the
-  // shader's falloff): a muzzle flash in the player's hand is not pushed out
-  // by wide street lamps that also reach. Then the rest, nearest edge first.
-  auto rank = [&](const Light* l) {
-    float d = distance(l->transform().position(), eye), range = std::max(l->range, 0.01f);
-    if (d >= range) return d - range;
-    float r = d / range, window = clamp01(1 - r * r * r * r);
-    return -1e6f - l->intensity * window * window / (1 + 9 * r * r);
-  };
-  std::sort(local.begin(), local.end(), [&](const Light* a, const Light* b) { return rank(a) < rank(b); });
-  std::size_t budget = std::min(kMaxLights, out.lights.size() + static_cast<std::size_t>(std::max(quality.pixelLights, 0)));
-  for (Light* l : local) {
-    if (out.lights.size() >= budget) break;
-    LightData d;
-    d.type = l->lightType;
-    d.position = l->transform().position();
-    d.direction = l->transform().forward().normalized();
-    d.color = l->color;
-    d.intensity = l->intensity;
-    d.range = std::max(l->range, 0.01f);
-    float half = clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
-    d.cosOuter = std::cos(half);
-    d.cosInner = std::cos(half * 0.75f);
-    out.lights.push_back(d);
-  }
+  // 2. Lights.
+  eye_ = eye;
+  gatherLights(out, std::max(quality.pixelLights, 0));
 
   // 3 and 4, per camera.
   for (Renderer* r : renderers_) r->setVisibleForFrame(false);
   out.views.resize(cams.size());
-  for (std::size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], out.views[i]);
+  ++frameStamp_;
+  lightsStamp_.resize(renderers_.size(), 0);
+  rendererLights_.resize(renderers_.size());
+  for (std::size_t i = 0; i < cams.size(); ++i) buildView(*cams[i], out.views[i], out);
 
   // What casts the moon's shadow: renderers near the eye.
   bool first = true;
@@ -196,7 +181,78 @@ void RenderSystem::buildFrame(FrameDrawList& out) {
   }
 }
 
-void RenderSystem::buildView(Camera& camera, CameraView& v) {
+void RenderSystem::gatherLights(FrameDrawList& out, int localBudget) {
+  out.lights.clear();
+  local_.clear();
+  localSource_.clear();
+  for (Light* l : lights_) {
+    if (l->intensity <= 0) continue;
+    if (l->lightType == LightType::Directional) {
+      if (static_cast<int>(out.lights.size()) >= kMaxDirectional) continue;
+      LightData d;
+      d.type = LightType::Directional;
+      d.direction = l->transform().forward().normalized();
+      d.color = l->color;
+      d.intensity = l->intensity;
+      d.shadows = l->shadows;
+      out.lights.push_back(d);
+    } else if (l->range > 0) {
+      LocalLight ll;
+      ll.position = l->transform().position();
+      ll.direction = l->transform().forward().normalized();
+      ll.range = l->range;
+      ll.intensity = l->intensity;
+      if (l->lightType == LightType::Spot) ll.cosHalfAngle = std::cos(clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+      local_.push_back(ll);
+      localSource_.push_back(l);
+    }
+  }
+  directionalCount_ = static_cast<int>(out.lights.size());
+  localBudget_ = std::min(localBudget, kMaxLightsPerObject - directionalCount_);
+  localInFrame_.assign(local_.size(), -1);
+  grid_.build(local_);
+}
+
+const std::array<std::uint8_t, kMaxLightsPerObject>& RenderSystem::lightsOf(std::size_t renderer, const Bounds& bounds,
+                                                                           FrameDrawList& out) {
+  auto& list = rendererLights_[renderer];
+  if (lightsStamp_[renderer] == frameStamp_) return list;
+  lightsStamp_[renderer] = frameStamp_;
+  list.fill(kNoLight);
+  int n = 0;
+  for (; n < directionalCount_; ++n) list[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n);
+  grid_.choose(bounds, eye_, localBudget_, chosen_);
+  for (std::uint16_t i : chosen_) {
+    int& at = localInFrame_[i];
+    if (at < 0) {
+      // The frame's list is full: this object does without its dimmest lights.
+      if (out.lights.size() >= kMaxFrameLights) break;
+      const Light* l = localSource_[i];
+      LightData d;
+      d.type = l->lightType;
+      d.position = local_[i].position;
+      d.direction = local_[i].direction;
+      d.color = l->color;
+      d.intensity = l->intensity;
+      d.range = l->range;
+      float half = clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+      d.cosOuter = std::cos(half);
+      d.cosInner = std::cos(half * 0.75f);
+      at = static_cast<int>(out.lights.size());
+      out.lights.push_back(d);
+    }
+    list[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(at);
+  }
+  return list;
+}
+
+int DrawItem::lightCount() const {
+  int n = 0;
+  while (n < kMaxLightsPerObject && lights[static_cast<std::size_t>(n)] != kNoLight) ++n;
+  return n;
+}
+
+void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) {
   v.camera = &camera;
   v.view = camera.worldToCameraMatrix();
   v.projection = camera.projectionMatrix();
@@ -207,39 +263,45 @@ void RenderSystem::buildView(Camera& camera, CameraView& v) {
   v.clear = camera.clearFlags;
   v.background = camera.backgroundColor;
   v.farClip = camera.farClipPlane;
+  v.drawDistance = std::min(camera.farClipPlane, fogHidingDistance(settings_));
   v.opaque.clear();
+  v.opaqueBatches.clear();
   v.transparent.clear();
   v.quadVertices.clear();
   v.quads.clear();
   v.effects.clear();
 
-  const auto planes = frustumPlanes(v.projection * v.view);
+  const ViewVolume volume(v.projection * v.view, v.position, v.drawDistance);
   const LayerMask mask = camera.cullingMask;
+  const auto& layerDistances = camera.layerCullDistances;
 
-  for (Renderer* r : renderers_) {
-    if (!mask.contains(r->gameObject().layer())) continue;
+  for (std::size_t ri = 0; ri < renderers_.size(); ++ri) {
+    Renderer* r = renderers_[ri];
+    int layer = r->gameObject().layer();
+    if (!mask.contains(layer)) continue;
     auto* mr = dynamic_cast<MeshRenderer*>(r);
     if (!mr || !mr->mesh || mr->mesh->indices().empty()) continue;
     const Mat4& model = mr->transform().localToWorld();
     Bounds b = mr->mesh->bounds().transformed(model);
-    if (!boxInFrustum(planes, b)) continue;
+    float reach = v.drawDistance;
+    if (layer >= 0 && static_cast<std::size_t>(layer) < layerDistances.size() && layerDistances[static_cast<std::size_t>(layer)] > 0)
+      reach = std::min(reach, layerDistances[static_cast<std::size_t>(layer)]);
+    if (!volume.withinDistance(b, reach) || !volume.inFrustum(b)) continue;
     r->setVisibleForFrame(true);
     float depth = dot(b.center - v.position, v.forward);
+    const auto& lights = lightsOf(ri, b, out);
     const auto& subs = mr->mesh->submeshes();
     for (std::size_t s = 0; s < subs.size(); ++s) {
       if (subs[s].indexCount == 0) continue;
       Material* m = nullptr;
       if (!r->materials.empty()) m = r->materials[std::min(s, r->materials.size() - 1)].get();
       if (!m) m = defaultMaterial();
-      DrawItem item{mr->mesh.get(), static_cast<int>(s), m, model, depth};
+      DrawItem item{mr->mesh.get(), static_cast<int>(s), m, model, depth, reach, lights};
       (m->transparent() ? v.transparent : v.opaque).push_back(item);
     }
   }
-  std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.submesh < b.submesh;
-  });
+  sortNearestGroupsFirst(v.opaque);
+  batchByLights(v.opaque, v.opaqueBatches);
   std::sort(v.transparent.begin(), v.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
 
@@ -255,7 +317,7 @@ void RenderSystem::buildView(Camera& camera, CameraView& v) {
     for (const Particle& p : ps->particles()) {
       Vec3 c = ps->particleWorldPosition(p);
       float depth = dot(c - v.position, v.forward);
-      if (depth < camera.nearClipPlane) continue;
+      if (depth < camera.nearClipPlane || depth > v.drawDistance) continue;
       float t = clamp01(p.age / p.lifetime);
       float size = p.size * lerpUnclamped(1.0f, ps->sizeOverLifetime, t) * 0.5f;
       if (size <= 0) continue;
@@ -291,7 +353,7 @@ void RenderSystem::buildView(Camera& camera, CameraView& v) {
     if (t->text.empty() || !mask.contains(t->gameObject().layer())) continue;
     Vec3 origin = t->transform().position();
     float depth = dot(origin - v.position, v.forward);
-    if (depth < camera.nearClipPlane || depth > camera.farClipPlane) continue;
+    if (depth < camera.nearClipPlane || depth > v.drawDistance) continue;
     TextLayoutOptions o;
     o.fontSize = t->fontSize;
     o.alignment = t->anchor;

@@ -4,17 +4,23 @@
 //
 // Building a frame (RenderSystem::buildFrame):
 //   1. cameras that are enabled, in depth order
-//   2. lights that shine, directional first, then the nearest point and spot
-//      lights up to the quality level's budget
+//   2. lights that shine: the directional ones (the moon) for everything,
+//      the point and spot lights into a grid for the per-object choice
 //   3. per camera: renderers on the camera's layers whose bounds meet its
-//      view, opaque ones grouped by material and mesh (so the device can
-//      draw them instanced), transparent ones back to front
+//      view within its draw distance (the far clip, or nearer where the fog
+//      already hides everything; a layer may have a shorter one); each seen
+//      renderer gets its own lights, the ones that reach it, up to the
+//      quality level's budget. Opaque items are grouped by material and mesh
+//      (so the device draws each group instanced), the groups and the items
+//      in them nearest first (so hidden pixels are not shaded); transparent
+//      ones back to front
 //   4. particles and 3-D text as camera-facing quads
 // Renderers seen by a camera are marked visible for the frame. Without a
 // drawing device (headless) draw() builds nothing; tests call buildFrame.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +28,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/light.h"
+#include "engine/render/light_choice.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
@@ -32,12 +39,29 @@ class Renderer;
 class ParticleSystem;
 class TextMesh;
 
+// What the lit shaders take: lights per object, and lights per frame.
+inline constexpr int kMaxLightsPerObject = 8;
+inline constexpr std::uint8_t kNoLight = 255;
+inline constexpr std::size_t kMaxFrameLights = kNoLight;
+
 struct DrawItem {
   const Mesh* mesh = nullptr;
   int submesh = 0;
   Material* material = nullptr;
   Mat4 model;
-  float viewDepth = 0;  // metres in front of the camera
+  float viewDepth = 0;     // metres in front of the camera
+  float drawDistance = 0;  // metres from the camera where it stops being drawn (the fog is closed there)
+  // The lights that shade it, as indices into FrameDrawList::lights, the
+  // directional ones first; kNoLight ends the list.
+  std::array<std::uint8_t, kMaxLightsPerObject> lights{};
+  int lightCount() const;
+};
+
+// Opaque items drawn in one instanced call: one material, mesh and submesh,
+// and the lights of all of them together.
+struct DrawBatch {
+  std::uint32_t first = 0, count = 0;  // into CameraView::opaque
+  std::array<std::uint8_t, kMaxLightsPerObject> lights{};  // as DrawItem::lights
 };
 
 struct QuadVertex {
@@ -74,7 +98,11 @@ struct CameraView {
   CameraClear clear = CameraClear::Skybox;
   Color background;
   float farClip = 1000;
-  std::vector<DrawItem> opaque;       // sorted by material, then mesh
+  float drawDistance = 1000;  // metres: nothing further is drawn, the fog is closed there
+  std::vector<DrawItem> opaque;       // batch by batch
+  // Nearest first; a group of one material and mesh may need several
+  // batches when its items' lights do not fit one draw.
+  std::vector<DrawBatch> opaqueBatches;
   std::vector<DrawItem> transparent;  // back to front
   std::vector<QuadVertex> quadVertices;
   std::vector<QuadBatch> quads;       // back to front
@@ -83,7 +111,9 @@ struct CameraView {
 
 struct FrameDrawList {
   std::vector<CameraView> views;
-  std::vector<LightData> lights;  // directional first
+  // Every light some item uses this frame, directional first (at most
+  // kMaxFrameLights).
+  std::vector<LightData> lights;
   RenderSettings settings;
   int screenWidth = 0, screenHeight = 0;
   float resolutionScale = 1;
@@ -123,7 +153,11 @@ class RenderSystem final : public WorldSystem {
   const std::vector<Renderer*>& renderers() const { return renderers_; }
 
  private:
-  void buildView(Camera& camera, CameraView& view);
+  void gatherLights(FrameDrawList& out, int localBudget);
+  void buildView(Camera& camera, CameraView& view, FrameDrawList& out);
+  // The lights of a seen renderer (by index in renderers_), chosen once a frame.
+  const std::array<std::uint8_t, kMaxLightsPerObject>& lightsOf(std::size_t renderer, const Bounds& bounds,
+                                                                 FrameDrawList& out);
   World& world_;
   RenderSettings settings_;
   FrameDrawList frame_;
@@ -132,6 +166,19 @@ class RenderSystem final : public WorldSystem {
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<TextMesh*> texts_;
+
+  // This frame's light choice.
+  Vec3 eye_;
+  int directionalCount_ = 0;
+  int localBudget_ = 0;
+  std::vector<LocalLight> local_;
+  std::vector<Light*> localSource_;
+  std::vector<int> localInFrame_;  // index in FrameDrawList::lights, or -1
+  LightGrid grid_;
+  std::vector<std::uint16_t> chosen_;
+  std::uint32_t frameStamp_ = 0;
+  std::vector<std::uint32_t> lightsStamp_;  // per renderer
+  std::vector<std::array<std::uint8_t, kMaxLightsPerObject>> rendererLights_;
 };
 
 // The drawing device: OpenGL behind the window, or none (headless).

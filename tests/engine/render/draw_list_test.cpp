@@ -2,6 +2,8 @@
 // instancing order, transparency order, lights, visibility flags, quality.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -94,30 +96,58 @@ TEST_F(DrawList, ShouldGroupOpaqueByMaterialAndSortTransparentBackToFront) {
   EXPECT_GT(v.transparent[0].viewDepth, v.transparent[1].viewDepth);
 }
 
-TEST_F(DrawList, ShouldKeepTheMoonAndTheNearestLampsWithinTheBudget) {
+// A street of lamps: each part of the street, and each crate along it, is
+// lit by the lamps that reach it, not by the few nearest the player.
+TEST_F(DrawList, ShouldLightEachPartOfAStreetByTheLampsThatReachIt) {
   SceneObject& moon = world.create("Moon");
   moon.addComponent<Light>().lightType = LightType::Directional;
   for (int i = 0; i < 12; ++i) {
     SceneObject& lamp = world.create("Lamp");
     lamp.transform().setPosition({0, 3, 5.0f * (i + 1)});
     Light& l = lamp.addComponent<Light>();
-    l.range = 8;
+    l.range = 6;
     l.intensity = i == 0 ? 0.0f : 2.0f;  // a lamp switched down to nothing does not count
   }
+  main->farClipPlane = 100;
+  auto& street = box("Street", {0, -0.5f, 32});
+  street.transform().setLocalScale({6, 1, 80});
+  auto& nearCrate = box("Near Crate", {0, 0.5f, 12});
+  auto& farCrate = box("Far Crate", {0, 0.5f, 52});
+  auto& darkCrate = box("Dark Crate", {20, 0.5f, 30});
   rs().buildFrame(frame);
-  ASSERT_EQ(frame.lights.size(), 8u);
-  EXPECT_EQ(frame.lights[0].type, LightType::Directional);
-  EXPECT_NEAR(frame.lights[1].position.z, 10, 1e-4f);  // nearest lit lamp
-  for (std::size_t i = 2; i < frame.lights.size(); ++i) EXPECT_GT(frame.lights[i].position.z, frame.lights[i - 1].position.z);
+  auto lightsOf = [&](const MeshRenderer& r) {
+    std::vector<LightData> out;
+    for (const DrawItem& item : frame.views[0].opaque)
+      if (item.mesh == r.mesh.get())
+        for (int i = 0; i < item.lightCount(); ++i) out.push_back(frame.lights[item.lights[static_cast<std::size_t>(i)]]);
+    return out;
+  };
+  // The long street: the moon, then every lamp the budget takes, nearest the eye first.
+  std::vector<LightData> onStreet = lightsOf(street);
+  ASSERT_EQ(onStreet.size(), 8u);
+  EXPECT_EQ(onStreet[0].type, LightType::Directional);
+  EXPECT_NEAR(onStreet[1].position.z, 10, 1e-4f) << "the nearest lamp that shines";
+  for (std::size_t i = 2; i < onStreet.size(); ++i) EXPECT_GT(onStreet[i].position.z, onStreet[i - 1].position.z);
+  // Each crate: the moon and the two lamps within reach of it, the nearer first.
+  for (auto [crate, first, second] : {std::tuple{&nearCrate, 10.0f, 15.0f}, std::tuple{&farCrate, 50.0f, 55.0f}}) {
+    std::vector<LightData> l = lightsOf(*crate);
+    ASSERT_EQ(l.size(), 3u) << crate->gameObject().name();
+    EXPECT_NEAR(l[1].position.z, first, 1e-4f) << crate->gameObject().name();
+    EXPECT_NEAR(l[2].position.z, second, 1e-4f) << crate->gameObject().name();
+  }
+  EXPECT_EQ(lightsOf(darkCrate).size(), 1u) << "no lamp reaches it: the moon alone";
+
   QualitySettings::setQualityLevel(0);  // one pixel light besides the moon
   rs().buildFrame(frame);
-  EXPECT_EQ(frame.lights.size(), 2u);
+  ASSERT_EQ(lightsOf(farCrate).size(), 2u);
+  EXPECT_NEAR(lightsOf(farCrate)[1].position.z, 50, 1e-4f) << "the brightest at the crate";
   EXPECT_FLOAT_EQ(frame.resolutionScale, QualitySettings::current().resolutionScale);
 }
 
 // A muzzle flash in the player's hand is a small light right at the eye; wide
-// street lamps whose reach also covers the eye must not push it out.
-TEST_F(DrawList, ShouldKeepTheBrightestLightAtTheEyeAheadOfWideLampsThatAlsoReachIt) {
+// street lamps whose reach also covers what the player holds must not push
+// it out.
+TEST_F(DrawList, ShouldKeepTheBrightestLightAtAnObjectAheadOfWideLampsThatAlsoReachIt) {
   QualitySettings::setQualityLevel(1);  // two pixel lights
   for (int i = 0; i < 4; ++i) {
     SceneObject& lamp = world.create("Street Lamp");
@@ -134,16 +164,22 @@ TEST_F(DrawList, ShouldKeepTheBrightestLightAtTheEyeAheadOfWideLampsThatAlsoReac
   Light& muzzle = flash.addComponent<Light>();
   muzzle.range = 6;
   muzzle.intensity = 2.5f;
+  auto& gun = box("Gun", {0.25f, -0.3f, 0.8f});
+  gun.transform().setLocalScale({0.1f, 0.1f, 0.4f});
   rs().buildFrame(frame);
-  ASSERT_EQ(frame.lights.size(), 2u);
-  EXPECT_NEAR(frame.lights[0].position.z, 0.5f, 1e-4f) << "the flash, brightest at the eye, comes first";
-  EXPECT_NEAR(frame.lights[1].position.x, 3, 1e-4f) << "then the nearest lamp";
+  ASSERT_EQ(frame.views[0].opaque.size(), 1u);
+  const DrawItem& item = frame.views[0].opaque[0];
+  ASSERT_EQ(item.lightCount(), 2);
+  EXPECT_NEAR(frame.lights[item.lights[0]].position.z, 0.5f, 1e-4f) << "the flash, brightest at the gun, comes first";
+  EXPECT_NEAR(frame.lights[item.lights[1]].position.x, 3, 1e-4f) << "then the nearest lamp";
+  for (const LightData& l : frame.lights) EXPECT_NE(l.position.z, 40) << "a lamp that reaches nothing drawn is not sent";
 
   flash.setActive(false);  // between shots the lamps have the budget
   rs().buildFrame(frame);
-  ASSERT_EQ(frame.lights.size(), 2u);
-  EXPECT_NEAR(frame.lights[0].position.x, 3, 1e-4f);
-  EXPECT_NEAR(frame.lights[1].position.x, 4, 1e-4f);
+  const DrawItem& after = frame.views[0].opaque[0];
+  ASSERT_EQ(after.lightCount(), 2);
+  EXPECT_NEAR(frame.lights[after.lights[0]].position.x, 3, 1e-4f);
+  EXPECT_NEAR(frame.lights[after.lights[1]].position.x, 4, 1e-4f);
 }
 
 TEST_F(DrawList, ShouldTurnParticlesAndTextIntoCameraFacingQuads) {
