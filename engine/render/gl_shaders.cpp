@@ -41,7 +41,10 @@ flat out float v_drawDistance;
 // The scene's fog, closed fully at the draw distance: what is not drawn
 // beyond it has faded into the fog colour before.
 float fogVisibility(float d, float drawDistance) {
+  // Squared: the last of it fades fastest, where the screen's gamma would
+  // still show a few per cent of a bright object against a dark fog.
   float closing = clamp((drawDistance - d) / max(drawDistance * u_closeShare, 0.001), 0.0, 1.0);
+  closing *= closing;
   if (u_fog.x < 0.5) return closing;
   float v;
   if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
@@ -109,7 +112,10 @@ vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 // The scene's fog, closed fully at the draw distance: what is not drawn
 // beyond it has faded into the fog colour before.
 float fogVisibility(float d, float drawDistance) {
+  // Squared: the last of it fades fastest, where the screen's gamma would
+  // still show a few per cent of a bright object against a dark fog.
   float closing = clamp((drawDistance - d) / max(drawDistance * u_closeShare, 0.001), 0.0, 1.0);
+  closing *= closing;
   if (u_fog.x < 0.5) return closing;
   float v;
   if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
@@ -225,7 +231,10 @@ uniform vec2 u_drawDistance;  // metres, and the share of it over which the fog 
 // The scene's fog, closed fully at the draw distance: what is not drawn
 // beyond it has faded into the fog colour before.
 float fogVisibility(float d, float drawDistance) {
+  // Squared: the last of it fades fastest, where the screen's gamma would
+  // still show a few per cent of a bright object against a dark fog.
   float closing = clamp((drawDistance - d) / max(drawDistance * u_drawDistance.y, 0.001), 0.0, 1.0);
+  closing *= closing;
   if (u_fog.x < 0.5) return closing;
   float v;
   if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);

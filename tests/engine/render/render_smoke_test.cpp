@@ -14,6 +14,7 @@
 #include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -65,6 +66,7 @@ class RenderSmoke : public ::testing::Test {
  protected:
   // One window for the whole run: the OpenGL driver stays loaded until exit.
   static void SetUpTestSuite() {
+    if (platform) return;  // suites built on this one share its window
     skipReason = ensureDisplay();
     if (!skipReason.empty()) return;
     WindowOptions o;
@@ -246,6 +248,136 @@ TEST_F(RenderSmoke, ShouldRedenTheViewThroughTheBloodOverlayAsTheAmountGrows) {
   EXPECT_GT(redness(hurt), redness(clean) + 10);
   Color corner = hurt.at({5, 5, 0});
   EXPECT_GT(corner.r, corner.g * 2);
+}
+
+// A street of ten lamps with a crate under each, seen along it.
+class LampStreet : public RenderSmoke {
+ protected:
+  void buildStreet(World& world) {
+    SceneObject& cam = world.create("Main Camera");
+    cam.setTag("MainCamera");
+    camera = &cam.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    camera->farClipPlane = 120;
+    cam.transform().setPosition({0, 2, -4});
+    cam.transform().lookAt({0, 0.5f, 40});
+    RenderSettings& s = RenderSettings::current();
+    s.fog = false;
+    s.ambientSkyColor = s.ambientGroundColor = {0.02f, 0.02f, 0.02f, 1};
+    MeshPtr crateMesh = Mesh::box({0.8f, 0.8f, 0.8f});
+    auto wood = std::make_shared<Material>(Shader::standard(), "wood");
+    wood->setColor({0.8f, 0.7f, 0.5f, 1});
+    for (int i = 0; i < 10; ++i) {
+      float z = 6.0f * i;
+      // Just in front of its crates: it lights the faces the camera sees,
+      // and reaches no other crate.
+      SceneObject& lamp = world.create("Lamp");
+      lamp.transform().setPosition({0, 2.5f, z - 1.5f});
+      Light& l = lamp.addComponent<Light>();
+      l.range = 4;
+      l.intensity = 2;
+      l.color = {1, 0.8f, 0.6f, 1};
+      // Crates left and right of each lamp, and one well away from any.
+      for (float x : {-1.2f, 1.2f}) {
+        SceneObject& c = world.create("Crate");
+        c.transform().setPosition({x, 0.4f, z});
+        auto& r = c.addComponent<MeshRenderer>();
+        r.mesh = crateMesh;
+        r.setSharedMaterial(wood);
+        crates.push_back(&r);
+      }
+    }
+    SceneObject& dark = world.create("Dark Crate");
+    dark.transform().setPosition({9, 0.4f, 30});
+    auto& r = dark.addComponent<MeshRenderer>();
+    r.mesh = crateMesh;
+    r.setSharedMaterial(wood);
+    darkCrate = &r;
+  }
+  // Brightness in the middle of the face a crate turns to the camera.
+  float frontOf(const Pixels& px, const MeshRenderer& r) {
+    return px.brightness(camera->worldToScreenPoint(r.transform().position() + Vec3{0, 0, -0.4f}), 1);
+  }
+  std::vector<MeshRenderer*> crates;
+  MeshRenderer* darkCrate = nullptr;
+};
+
+// With one pixel light per object, each crate still gets the lamp over it
+// (one global set of the nearest lamps left the far ones dark).
+TEST_F(LampStreet, ShouldLightEveryCrateByTheLampOverIt) {
+  QualitySettings::setQualityLevel(0);
+  World world;
+  buildStreet(world);
+  world.step(1.0f / 60.0f);
+  Pixels px = frame();
+  float dark = frontOf(px, *darkCrate);
+  for (std::size_t i = 0; i < crates.size(); ++i) {
+    float lit = frontOf(px, *crates[i]);
+    EXPECT_GT(lit, dark + 30) << "crate " << i << ": " << lit << " against " << dark;
+  }
+  QualitySettings::setQualityLevel(QualitySettings::levelCount() - 1);
+}
+
+// Crates sharing a material are drawn in a few instanced draws with the
+// lights of all of them; with a material each, one draw each with only its
+// own. The picture is the same.
+TEST_F(LampStreet, ShouldDrawTheSamePixelsBatchedAsOneByOne) {
+  World world;
+  buildStreet(world);
+  world.step(1.0f / 60.0f);
+  Pixels batched = frame();
+  const CameraView& v = world.system<RenderSystem>().lastFrame().views[0];
+  std::size_t batches = v.opaqueBatches.size();
+  EXPECT_LT(batches, v.opaque.size()) << "the crates share draws";
+  for (MeshRenderer* r : crates) r->material();  // a copy of its own: a group of one
+  darkCrate->material();
+  world.step(1.0f / 60.0f);
+  Pixels single = frame();
+  EXPECT_EQ(world.system<RenderSystem>().lastFrame().views[0].opaqueBatches.size(), crates.size() + 1);
+  ASSERT_EQ(batched.rgba.size(), single.rgba.size());
+  int worst = 0;
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < batched.rgba.size(); ++i) {
+    worst = std::max(worst, std::abs(batched.rgba[i] - single.rgba[i]));
+    lit += batched.rgba[i] > 40;
+  }
+  EXPECT_LE(worst, 1) << "batched and single draws differ by " << worst;
+  EXPECT_GT(lit, batched.rgba.size() / 50) << "the picture shows the lit crates";
+}
+
+// What nears the camera's draw distance has faded into the fog colour
+// before it stops being drawn: nothing pops at the far clip.
+TEST_F(RenderSmoke, ShouldFadeIntoTheFogColourAtTheFarClip) {
+  World world;
+  buildScene(world);
+  world.find("Ground")->setActive(false);
+  RenderSettings& s = RenderSettings::current();
+  s.fog = false;
+  s.fogColor = {0.1f, 0.5f, 0.2f, 1};
+  camera->farClipPlane = 40;
+  camera->clearFlags = CameraClear::Skybox;
+  Transform& crate = world.find("Crate")->transform();
+  crate.setLocalScale({5, 5, 5});  // 6 m, square to the view
+  crate.setRotation(camera->transform().rotation());
+  world.find("Crate")->getComponent<MeshRenderer>()->material().setColor("_EmissionColor", {1, 1, 1, 1});
+  Vec3 eye = camera->transform().position(), ahead = camera->transform().forward();
+  auto colourAt = [&](float metres) {
+    crate.setPosition(eye + ahead * metres);
+    world.step(1.0f / 60.0f);
+    return frame().at(camera->worldToScreenPoint(crate.position()));
+  };
+  // Its face 39.5 m away, half a metre short of the far clip.
+  Color nearby = colourAt(15), edge = colourAt(42.5f);
+  EXPECT_GT(nearby.r, 0.8f) << "a white crate well inside the draw distance";
+  EXPECT_TRUE(world.find("Crate")->getComponent<MeshRenderer>()->isVisible()) << "still drawn";
+  world.find("Crate")->setActive(false);
+  world.step(1.0f / 60.0f);
+  Color sky = frame().at(camera->worldToScreenPoint(crate.position()));
+  EXPECT_NEAR(edge.r, sky.r, 0.06f) << "at the edge it is the fog-coloured horizon behind it";
+  EXPECT_NEAR(edge.g, sky.g, 0.06f);
+  EXPECT_NEAR(edge.b, sky.b, 0.06f);
+  EXPECT_GT(sky.g, sky.r) << "the horizon has the fog's colour";
 }
 
 }  // namespace
