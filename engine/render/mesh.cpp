@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
@@ -390,13 +391,39 @@ MeshPtr Mesh::find(const std::string& name, std::string* error) {
   return m;
 }
 
+namespace {
+
+// Scene data describes a crate or a lamp post inline, in a template that
+// the town places hundreds of times: every renderer with the same
+// description shares one mesh, so the renderer draws them all in one
+// instanced call. Kept while some renderer uses it.
+MeshPtr sharedInlineMesh(const Json& j, const std::string& file, std::string* error) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::weak_ptr<Mesh>> meshes;
+  std::string key = j.dump();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = meshes.find(key); it != meshes.end())
+      if (MeshPtr m = it->second.lock()) return m;
+  }
+  MeshPtr m = Mesh::fromJson(j, file, error);
+  if (!m) return m;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (meshes.size() > 1024)  // forget the descriptions no renderer uses any more
+    for (auto it = meshes.begin(); it != meshes.end();) it = it->second.expired() ? meshes.erase(it) : std::next(it);
+  meshes[key] = m;
+  return m;
+}
+
+}  // namespace
+
 std::string FieldCodec<MeshPtr>::decode(const Json& j, MeshPtr& v, LoadContext& ctx) {
   if (j.is_null()) {
     v.reset();
     return "";
   }
   std::string err;
-  MeshPtr m = j.is_string() ? Mesh::find(j.get<std::string>(), &err) : Mesh::fromJson(j, ctx.file(), &err);
+  MeshPtr m = j.is_string() ? Mesh::find(j.get<std::string>(), &err) : sharedInlineMesh(j, ctx.file(), &err);
   if (!m) return err;
   v = m;
   return "";

@@ -95,6 +95,38 @@ TEST(Mesh, ShouldRejectBrokenDescriptionsWithAReason) {
   EXPECT_NE(err.find("no mesh"), std::string::npos);
 }
 
+struct FileOnly final : LoadContext {
+  std::string name = "scenes/Town.json";
+  Object* resolve(const std::string&) const override { return nullptr; }
+  const std::string& file() const override { return name; }
+};
+
+// The same crate described inline in a template placed many times is one
+// mesh, so its copies are drawn instanced; another description is its own.
+TEST(Mesh, ShouldShareOneMeshAmongIdenticalInlineDescriptions) {
+  FileOnly ctx;
+  Json crate = Json::parse(R"({"shape": "box", "size": [0.8, 0.8, 0.8]})");
+  Json sameKeysOtherOrder = Json::parse(R"({"size": [0.8, 0.8, 0.8], "shape": "box"})");
+  Json bigger = Json::parse(R"({"shape": "box", "size": [0.8, 0.9, 0.8]})");
+  MeshPtr a, b, c;
+  ASSERT_EQ(FieldCodec<MeshPtr>::decode(crate, a, ctx), "");
+  ASSERT_EQ(FieldCodec<MeshPtr>::decode(sameKeysOtherOrder, b, ctx), "");
+  ASSERT_EQ(FieldCodec<MeshPtr>::decode(bigger, c, ctx), "");
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_NEAR(c->bounds().extents.y, 0.45f, 1e-5f);
+  std::weak_ptr<Mesh> gone = a;
+  a.reset();
+  b.reset();
+  EXPECT_TRUE(gone.expired()) << "no renderer uses it: it goes";
+  MeshPtr again;
+  ASSERT_EQ(FieldCodec<MeshPtr>::decode(crate, again, ctx), "");
+  EXPECT_NEAR(again->bounds().extents.x, 0.4f, 1e-5f) << "and is made afresh when asked for again";
+  MeshPtr broken;
+  EXPECT_NE(FieldCodec<MeshPtr>::decode(Json::parse(R"({"shape": "box", "size": [1, 1]})"), broken, ctx), "");
+  EXPECT_EQ(broken, nullptr);
+}
+
 TEST(Material, ShouldReadDefaultsAndKeepNamedProperties) {
   Material m;
   EXPECT_EQ(m.color(), Color::white());
