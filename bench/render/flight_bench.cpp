@@ -13,11 +13,12 @@
 // N is at fraction i / N of the path, whatever the frame time.
 //
 // Prints one line:
-//   flight scene=S frames=N seconds=T fps=F present_ms=P build_ms=B drawn=D lights=L
+//   flight scene=S frames=N seconds=T fps=F present_ms=P build_ms=B drawn=D draws=C lights=L
 // present_ms: mean time to put the frame on the window (where the software
 // renderer does most of its rasterising); build_ms: mean time to build the
 // draw lists along the same path (culling, sorting, light choice), measured
-// in a separate pass; drawn: mean draw items of the flight camera.
+// in a separate pass; drawn: mean draw items of the flight camera; draws:
+// the mean instanced draws they take; lights: the mean lights in use.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -164,7 +165,7 @@ int run(const Options& opt) {
     world->step(kFrame);
     window->present();
   }
-  double presentMs = 0, drawnSum = 0, lightsSum = 0;
+  double presentMs = 0, drawnSum = 0, drawsSum = 0, lightsSum = 0;
   RenderSystem& rs = world->system<RenderSystem>();
   auto t0 = Clock::now();
   for (int i = 0; i < opt.frames; ++i) {
@@ -176,7 +177,10 @@ int run(const Options& opt) {
     presentMs += msSince(p0);
     const FrameDrawList& f = rs.lastFrame();
     for (const CameraView& v : f.views)
-      if (v.camera == camera) drawnSum += static_cast<double>(v.opaque.size() + v.transparent.size());
+      if (v.camera == camera) {
+        drawnSum += static_cast<double>(v.opaque.size() + v.transparent.size());
+        drawsSum += static_cast<double>(v.opaqueBatches.size() + v.transparent.size());
+      }
     lightsSum += static_cast<double>(f.lights.size());
   }
   double seconds = msSince(t0) / 1000.0;
@@ -190,9 +194,10 @@ int run(const Options& opt) {
   }
   double buildMs = msSince(b0) / opt.frames;
 
-  std::printf("flight scene=%s frames=%d seconds=%.3f fps=%.2f present_ms=%.3f build_ms=%.3f drawn=%.1f lights=%.1f\n",
-              opt.scene.c_str(), opt.frames, seconds, opt.frames / seconds, presentMs / opt.frames, buildMs,
-              drawnSum / opt.frames, lightsSum / opt.frames);
+  std::printf(
+      "flight scene=%s frames=%d seconds=%.3f fps=%.2f present_ms=%.3f build_ms=%.3f drawn=%.1f draws=%.1f lights=%.1f\n",
+      opt.scene.c_str(), opt.frames, seconds, opt.frames / seconds, presentMs / opt.frames, buildMs, drawnSum / opt.frames,
+      drawsSum / opt.frames, lightsSum / opt.frames);
   std::fflush(stdout);
   world.reset();
   window.reset();

@@ -326,6 +326,7 @@ void GlDevice::drawSky(const CameraView& v, const FrameDrawList& frame) {
     }
   glUniform3f(sky_.loc("u_moonDirection"), moon.x, moon.y, moon.z);
   glUniform3f(sky_.loc("u_moonColor"), moonColor.r, moonColor.g, moonColor.b);
+  glUniform1f(sky_.loc("u_exposure"), frame.settings.exposure);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
@@ -400,6 +401,15 @@ void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
   glUniform3f(lit_.loc("u_ambientGround"), s.ambientGroundColor.r * ambScale, s.ambientGroundColor.g * ambScale,
               s.ambientGroundColor.b * ambScale);
   glUniform1f(lit_.loc("u_reflection"), s.reflectionIntensity);
+  glUniform1f(lit_.loc("u_exposure"), s.exposure);
+  // The rim takes the moon's colour and strength, or the sky's without one.
+  Vec3 rim{toLinear(s.ambientSkyColor.r), toLinear(s.ambientSkyColor.g), toLinear(s.ambientSkyColor.b)};
+  for (const LightData& l : frame.lights)
+    if (l.type == LightType::Directional) {
+      rim = {toLinear(l.color.r) * l.intensity, toLinear(l.color.g) * l.intensity, toLinear(l.color.b) * l.intensity};
+      break;
+    }
+  glUniform3f(lit_.loc("u_rim"), rim.x * s.rimLight, rim.y * s.rimLight, rim.z * s.rimLight);
   glUniform1f(lit_.loc("u_closeShare"), kFogCloseShare);
   glUniform1i(lit_.loc("u_mainTex"), 0);
   glUniform1i(lit_.loc("u_emissionMap"), 1);

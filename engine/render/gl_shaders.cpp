@@ -90,6 +90,8 @@ uniform vec4 u_lightParams[8];     // range, cos outer, cos inner
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform float u_reflection;
+uniform float u_exposure;
+uniform vec3 u_rim;  // linear
 uniform vec4 u_fog;
 uniform vec3 u_fogColor;
 uniform int u_fogPerVertex;
@@ -185,6 +187,10 @@ void main() {
       vec3 h = normalize(L + toEye);
       specular += radiance * pow(max(dot(n, h), 0.0), shininess) * ndl * u_glossiness;
     }
+    // Moonlight on the edges turned away from the eye outlines a figure
+    // against the dark.
+    float edge = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+    diffuse += u_rim * (edge * edge * edge);
     lit = albedo * diffuse + specular * u_reflection;
   }
   lit += toLinear(u_emission) * texture(u_emissionMap, v_uv).rgb;
@@ -193,7 +199,7 @@ void main() {
   float visibility = u_fogPerVertex == 1 ? v_fogVisibility
                                           : fogVisibility(distance(v_worldPosition, u_cameraPosition), v_drawDistance);
   lit = mix(toLinear(u_fogColor), lit, visibility);
-  o_color = vec4(pow(tonemap(lit), vec3(1.0 / 2.2)), alpha);
+  o_color = vec4(pow(tonemap(lit * u_exposure), vec3(1.0 / 2.2)), alpha);
 }
 )";
 
@@ -308,6 +314,7 @@ uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform vec3 u_moonDirection;  // towards the moon
 uniform vec3 u_moonColor;      // linear
+uniform float u_exposure;
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 tonemap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
@@ -320,7 +327,7 @@ void main() {
   vec3 sky = mix(toLinear(u_horizon), toLinear(u_zenith), pow(up, 0.6));
   float m = max(dot(dir, u_moonDirection), 0.0);
   sky += u_moonColor * (smoothstep(0.9994, 0.9997, m) * 3.0 + pow(m, 24.0) * 0.06);
-  o_color = vec4(pow(tonemap(sky), vec3(1.0 / 2.2)), 1.0);
+  o_color = vec4(pow(tonemap(sky * u_exposure), vec3(1.0 / 2.2)), 1.0);
 }
 )";
 

@@ -40,7 +40,9 @@ void SceneLighting::describe(Describe<SceneLighting>& d) {
       .field("fogColor", &S::fogColor)
       .field("fogDensity", &S::fogDensity)
       .field("fogStartDistance", &S::fogStartDistance)
-      .field("fogEndDistance", &S::fogEndDistance);
+      .field("fogEndDistance", &S::fogEndDistance)
+      .field("exposure", &S::exposure)
+      .field("rimLight", &S::rimLight);
 }
 
 void SceneLighting::onCreated() {
@@ -55,6 +57,8 @@ void SceneLighting::onCreated() {
   s.fogDensity = std::max(fogDensity, 0.0f);
   s.fogStartDistance = fogStartDistance;
   s.fogEndDistance = fogEndDistance;
+  s.exposure = clamp(exposure, 0.1f, 8.0f);
+  s.rimLight = clamp(rimLight, 0.0f, 2.0f);
 }
 
 }  // namespace gs

@@ -6,8 +6,13 @@
 //   {"type": "SceneLighting", "ambientSkyColor": [0.1, 0.12, 0.2],
 //    "ambientGroundColor": [0.04, 0.04, 0.05], "ambientIntensity": 1,
 //    "reflectionIntensity": 1, "fog": true, "fogMode": 2, "fogColor": [0.05, 0.06, 0.09],
-//    "fogDensity": 0.035, "fogStartDistance": 10, "fogEndDistance": 80}
+//    "fogDensity": 0.035, "fogStartDistance": 10, "fogEndDistance": 80,
+//    "exposure": 1, "rimLight": 0.3}
 // fogMode: 1 linear (between start and end), 2 exponential, 3 exponential squared.
+// exposure scales all light before the tone curve, which keeps the night's
+// dark dark and rolls lamps off softly; rimLight is moonlight caught on the
+// edges of what faces away from the eye, so a figure in the dark keeps its
+// outline.
 #pragma once
 
 #include "engine/core/component.h"
@@ -29,6 +34,8 @@ struct RenderSettings {
   float fogDensity = 0.03f;          // per metre, exponential modes
   float fogStartDistance = 10.0f;    // metres, linear mode
   float fogEndDistance = 80.0f;
+  float exposure = 1.0f;  // [0.1, 8]
+  float rimLight = 0.3f;  // [0, 2], times the moon's light (or the sky's without a moon)
 
   // The current world's settings (created with its render system).
   static RenderSettings& current();
@@ -51,6 +58,8 @@ class SceneLighting final : public Component {
   float fogDensity = RenderSettings{}.fogDensity;
   float fogStartDistance = RenderSettings{}.fogStartDistance;
   float fogEndDistance = RenderSettings{}.fogEndDistance;
+  float exposure = RenderSettings{}.exposure;
+  float rimLight = RenderSettings{}.rimLight;
   // Applied to the world's settings when the scene starts.
   void onCreated() override;
 };

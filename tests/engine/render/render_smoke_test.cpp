@@ -250,6 +250,54 @@ TEST_F(RenderSmoke, ShouldRedenTheViewThroughTheBloodOverlayAsTheAmountGrows) {
   EXPECT_GT(corner.r, corner.g * 2);
 }
 
+// A figure in the dark: moonlight caught on the edges that turn away from
+// the eye outlines it; its middle, facing the eye, stays as it was.
+TEST_F(RenderSmoke, ShouldOutlineADarkFigureByTheMoonOnItsEdges) {
+  World world;
+  buildScene(world);
+  world.find("Crate")->setActive(false);
+  world.find("Ground")->setActive(false);
+  SceneObject& head = world.create("Head");
+  auto& r = head.addComponent<MeshRenderer>();
+  r.mesh = Mesh::sphere(1.0f, 32);
+  r.material().setColor({0.5f, 0.5f, 0.5f, 1});
+  head.transform().setPosition({0, 1, 0});
+  // The moon straight behind the figure: no face the camera sees is lit by it.
+  world.find("Moon")->transform().setForward(camera->transform().forward());
+  Vec3 centre = camera->worldToScreenPoint({0, 1, 0});
+  Vec3 rimPoint = camera->worldToScreenPoint(Vec3{0, 1, 0} + camera->transform().right() * 0.96f);
+  RenderSettings& s = RenderSettings::current();
+  auto shot = [&](float rim) {
+    s.rimLight = rim;
+    world.step(1.0f / 60.0f);
+    return frame();
+  };
+  Pixels without = shot(0), with = shot(1.5f);
+  EXPECT_GT(with.brightness(rimPoint, 1), without.brightness(rimPoint, 1) + 15) << "the edge catches the moon";
+  EXPECT_NEAR(with.brightness(centre, 2), without.brightness(centre, 2), 3) << "the middle stays dark";
+}
+
+// Exposure brightens what is lit and leaves black black.
+TEST_F(RenderSmoke, ShouldBrightenLitFacesWithExposureAndKeepBlackBlack) {
+  World world;
+  buildScene(world);
+  camera->backgroundColor = {0, 0, 0, 1};
+  RenderSettings& s = RenderSettings::current();
+  s.ambientSkyColor = s.ambientGroundColor = {0, 0, 0, 1};
+  s.rimLight = 0;
+  Vec3 crate = camera->worldToScreenPoint({0, 0.6f, -0.6f});
+  Vec3 sky = {20, 340, 0};
+  float before = 0, after = 0;
+  for (float exposure : {1.0f, 2.5f}) {
+    s.exposure = exposure;
+    world.step(1.0f / 60.0f);
+    Pixels px = frame();
+    (exposure == 1.0f ? before : after) = px.brightness(crate);
+    EXPECT_LT(px.brightness(sky), 1) << "exposure " << exposure;
+  }
+  EXPECT_GT(after, before + 15);
+}
+
 // A street of ten lamps with a crate under each, seen along it.
 class LampStreet : public RenderSmoke {
  protected:
