@@ -20,6 +20,7 @@ constexpr std::uint64_t kEvictAfterFrames = 600;  // unused GPU copies go after 
 constexpr int kUploadUnit = 7;  // texture unit no program samples
 
 float toLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
+Vec3 linear(Color c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
 
 GLuint makeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   GLuint id = 0;
@@ -392,14 +393,14 @@ void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
   const RenderSettings& s = frame.settings;
   float fogMode = s.fog ? static_cast<float>(static_cast<int>(s.fogMode)) : 0.0f;
   glUniform4f(lit_.loc("u_fog"), fogMode, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
-  glUniform3f(lit_.loc("u_fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
+  Vec3 fog = linear(s.fogColor);
+  glUniform3f(lit_.loc("u_fogColor"), fog.x, fog.y, fog.z);
   glUniform1i(lit_.loc("u_fogPerVertex"), frame.perPixelFog ? 0 : 1);
-  float amb = s.ambientIntensity;
-  // Ambient colours are authored on-screen; scale them in linear terms.
-  float ambScale = std::pow(std::max(amb, 0.0f), 1.0f / 2.2f);
-  glUniform3f(lit_.loc("u_ambientSky"), s.ambientSkyColor.r * ambScale, s.ambientSkyColor.g * ambScale, s.ambientSkyColor.b * ambScale);
-  glUniform3f(lit_.loc("u_ambientGround"), s.ambientGroundColor.r * ambScale, s.ambientGroundColor.g * ambScale,
-              s.ambientGroundColor.b * ambScale);
+  // Ambient colours are authored on-screen; the intensity scales them in linear terms.
+  float amb = std::max(s.ambientIntensity, 0.0f);
+  Vec3 sky = linear(s.ambientSkyColor) * amb, ground = linear(s.ambientGroundColor) * amb;
+  glUniform3f(lit_.loc("u_ambientSky"), sky.x, sky.y, sky.z);
+  glUniform3f(lit_.loc("u_ambientGround"), ground.x, ground.y, ground.z);
   glUniform1f(lit_.loc("u_reflection"), s.reflectionIntensity);
   glUniform1f(lit_.loc("u_exposure"), s.exposure);
   // The rim takes the moon's colour and strength, or the sky's without one.
@@ -418,22 +419,24 @@ void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
 
 void GlDevice::setMaterialUniforms(Material& m) {
   Color c = m.color();
-  glUniform4f(lit_.loc("u_color"), c.r, c.g, c.b, c.a);
+  Vec3 albedo = linear(c);
+  glUniform4f(lit_.loc("u_color"), albedo.x, albedo.y, albedo.z, c.a);
   Vec4 st = m.getVector("_MainTex_ST");
   glUniform4f(lit_.loc("u_mainTexST"), st.x, st.y, st.z, st.w);
-  Color e = m.getColor("_EmissionColor");
-  glUniform3f(lit_.loc("u_emission"), e.r, e.g, e.b);
+  TexturePtr main = m.mainTexture(), emissionMap = m.getTexture("_EmissionMap");
+  Vec3 e = linear(m.getColor("_EmissionColor"));
+  glUniform3f(lit_.loc("u_emission"), e.x, e.y, e.z);
   TexturePtr bump = m.getTexture("_BumpMap");
   glUniform1f(lit_.loc("u_bumpScale"), bump ? m.getFloat("_BumpScale") : 0.0f);
   glUniform1f(lit_.loc("u_glossiness"), clamp01(m.getFloat("_Glossiness")));
   ShaderKind kind = m.shader()->kind();
   bool glow = kind == ShaderKind::Glow;
-  Color inner = glow ? (m.hasProperty("_InnerColor") ? m.getColor("_InnerColor") : Color{1, 0.15f, 0.05f, 1}) : Color::black();
-  glUniform3f(lit_.loc("u_innerColor"), inner.r, inner.g, inner.b);
-  glUniform1f(lit_.loc("u_innerPower"), glow ? m.getFloat("_InnerColorPower") : 0.0f);
+  Color innerColor = m.hasProperty("_InnerColor") ? m.getColor("_InnerColor") : Color{1, 0.15f, 0.05f, 1};
+  Vec3 inner = glow ? linear(innerColor) * m.getFloat("_InnerColorPower") : Vec3{};
+  glUniform3f(lit_.loc("u_inner"), inner.x, inner.y, inner.z);
   glUniform1i(lit_.loc("u_unlit"), kind == ShaderKind::Unlit ? 1 : 0);
-  bindTexture(0, textureFor(m.mainTexture().get(), white_));
-  bindTexture(1, textureFor(m.getTexture("_EmissionMap").get(), white_));
+  bindTexture(0, textureFor(main.get(), white_));
+  bindTexture(1, textureFor(emissionMap.get(), white_));
   bindTexture(2, textureFor(bump.get(), flatNormal_));
 }
 

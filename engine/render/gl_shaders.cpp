@@ -62,7 +62,8 @@ void main() {
   v_worldPosition = world.xyz;
   v_normal = normalize(transpose(inverse(mat3(model))) * a_normal);
   v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
-  v_color = a_color;
+  // Linear here, once a vertex, rather than once a pixel.
+  v_color = vec4(pow(max(a_color.rgb, vec3(0.0)), vec3(2.2)), a_color.a);
   v_drawDistance = a_drawDistance;
   v_fogVisibility = u_fogPerVertex == 1 ? fogVisibility(distance(world.xyz, u_cameraPosition), a_drawDistance) : 1.0;
   gl_Position = u_viewProjection * world;
@@ -73,11 +74,16 @@ const char* const kLitFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_color;
+in vec4 v_color;  // linear
 in float v_fogVisibility;
 flat in float v_drawDistance;
 
 layout(location = 0) out vec4 o_color;
+
+// Colours arrive linear: worked out once a draw, not once a pixel. (What a
+// material lacks is not skipped by flags: the software renderer runs both
+// sides of a branch for a group of pixels, and the flags cost more than the
+// white texture and the black emission they would skip.)
 
 uniform vec3 u_cameraPosition;
 // The lights of the objects of this draw (the same for all of them, so
@@ -91,20 +97,19 @@ uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform float u_reflection;
 uniform float u_exposure;
-uniform vec3 u_rim;  // linear
+uniform vec3 u_rim;
 uniform vec4 u_fog;
 uniform vec3 u_fogColor;
 uniform int u_fogPerVertex;
 
-uniform vec4 u_color;
+uniform vec4 u_color;  // rgb linear
 uniform sampler2D u_mainTex;
 uniform vec3 u_emission;
 uniform sampler2D u_emissionMap;
 uniform sampler2D u_bumpMap;
 uniform float u_bumpScale;
 uniform float u_glossiness;
-uniform vec3 u_innerColor;
-uniform float u_innerPower;
+uniform vec3 u_inner;        // the glow's colour times its power
 uniform int u_unlit;
 
 uniform float u_closeShare;
@@ -150,7 +155,7 @@ vec3 tonemap(vec3 x) {
 
 void main() {
   vec4 tex = texture(u_mainTex, v_uv);
-  vec3 albedo = toLinear(u_color.rgb * v_color.rgb * tex.rgb);
+  vec3 albedo = u_color.rgb * v_color.rgb * toLinear(tex.rgb);
   float alpha = u_color.a * v_color.a * tex.a;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
@@ -161,7 +166,7 @@ void main() {
   if (u_unlit == 1) {
     lit = albedo;
   } else {
-    vec3 ambient = mix(toLinear(u_ambientGround), toLinear(u_ambientSky), n.y * 0.5 + 0.5);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 diffuse = ambient;
     vec3 specular = vec3(0.0);
     float shininess = exp2(10.0 * u_glossiness + 1.0);
@@ -193,12 +198,12 @@ void main() {
     diffuse += u_rim * (edge * edge * edge);
     lit = albedo * diffuse + specular * u_reflection;
   }
-  lit += toLinear(u_emission) * texture(u_emissionMap, v_uv).rgb;
-  lit += toLinear(u_innerColor) * u_innerPower;
+  lit += u_emission * texture(u_emissionMap, v_uv).rgb;
+  lit += u_inner;
 
   float visibility = u_fogPerVertex == 1 ? v_fogVisibility
                                           : fogVisibility(distance(v_worldPosition, u_cameraPosition), v_drawDistance);
-  lit = mix(toLinear(u_fogColor), lit, visibility);
+  lit = mix(u_fogColor, lit, visibility);
   o_color = vec4(pow(tonemap(lit * u_exposure), vec3(1.0 / 2.2)), alpha);
 }
 )";
