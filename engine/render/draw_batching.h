@@ -1,9 +1,10 @@
 // Instanced draws that keep each object's lights. The shaders take the
 // lights of a draw as uniforms (one read for many pixels on the software
 // renderer); objects of one material and mesh go into one draw when their
-// lights together fit the shaders' budget. A light that does not reach an
-// object adds nothing to it (its falloff is zero there), so the pixels are
-// those of drawing each object with its own lights.
+// lights together fit the shaders' budget and add little to what each of
+// them needs (each light is worked out at every pixel of the draw). A light
+// that does not reach an object adds nothing to it (its falloff is zero
+// there), so the pixels are those of drawing each object with its own lights.
 #pragma once
 
 #include <vector>

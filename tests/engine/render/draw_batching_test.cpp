@@ -1,6 +1,7 @@
 // [Render][Batching] Objects of one material and mesh share instanced draws
 // whose lights hold every light of each of their objects, within the
-// shaders' budget, groups kept whole and in order.
+// shaders' budget and at most one more than any of them needs, groups kept
+// whole and in order.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -73,6 +74,9 @@ TEST(DrawBatching, ShouldKeepEveryObjectsLightsInItsDraw) {
       if (l != kNoLight) batchLights.insert(l);
     EXPECT_LE(batchLights.size(), static_cast<std::size_t>(kMaxLightsPerObject));
     float lastDepth = -1;
+    int most = 0;  // the most lights one of its objects needs
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) most = std::max(most, items[i].lightCount());
+    EXPECT_LE(static_cast<int>(batchLights.size()), most + 1) << "a draw carries at most one light more than needed";
     for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
       EXPECT_EQ(items[i].mesh, first.mesh);
       EXPECT_EQ(items[i].material, first.material);
