@@ -83,7 +83,9 @@ TEST(DrawBatching, ShouldKeepEveryObjectsLightsInItsDraw) {
       EXPECT_GE(items[i].viewDepth, lastDepth) << "nearest first inside a batch";
       lastDepth = items[i].viewDepth;
       for (std::uint8_t l : items[i].lights)
-        if (l != kNoLight) EXPECT_TRUE(batchLights.count(l)) << "every light of the object is in its draw";
+        if (l != kNoLight) {
+          EXPECT_TRUE(batchLights.count(l)) << "every light of the object is in its draw";
+        }
     }
   }
   EXPECT_EQ(covered, items.size());
