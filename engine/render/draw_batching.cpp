@@ -44,11 +44,8 @@ bool mergeLights(std::array<std::uint8_t, kMaxLightsPerObject>& into, const std:
 
 void batchByLights(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) {
   batches.clear();
-  static thread_local std::vector<std::uint32_t> batchOf;
-  static thread_local std::vector<DrawItem> ordered;
-  static thread_local std::vector<int> neediest;  // per batch, the most lights one of its objects needs
-  neediest.clear();
-  batchOf.resize(items.size());
+  std::vector<std::uint32_t> batchOf(items.size());
+  std::vector<int> neediest;  // per batch, the most lights one of its objects needs
   for (std::size_t g = 0; g < items.size();) {
     std::size_t end = g + 1;
     while (end < items.size() && sameGroup(items[end], items[g])) ++end;
@@ -85,7 +82,7 @@ void batchByLights(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches
     b.first = at;
     at += b.count;
   }
-  ordered.resize(items.size());
+  std::vector<DrawItem> ordered(items.size());
   std::vector<std::uint32_t> fill(batches.size());
   for (std::size_t b = 0; b < batches.size(); ++b) fill[b] = batches[b].first;
   for (std::size_t i = 0; i < items.size(); ++i) ordered[fill[batchOf[i]]++] = items[i];
