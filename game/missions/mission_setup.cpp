@@ -6,6 +6,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/services/minimap.h"
 #include "game/ai/ai_waypoint_network.h"
 #include "game/ai/ai_zombie_state_machine.h"
@@ -43,6 +44,9 @@ const MissionRow* MissionSetup::row() const {
 }
 
 void MissionSetup::onCreated() {
+  // The zombies come after the scene has loaded; the navigation mesh they
+  // walk on is built as it loads, so the navigation must exist by then.
+  world().system<NavigationSystem>();
   const MissionRow* mission = row();
   if (!mission) {
     logs("MissionSetup: there is no mission ", PlayerPref::MissionNo, " in the mission table; nothing is set up");
@@ -120,13 +124,25 @@ void MissionSetup::spawnZombies(const MissionRow& mission) {
     if (!waves) waves = &gameObject().addComponent<Target>();
     waves->GPTargetArea.clear();
   }
-  int made = 0;
+  // A spawn area the scene lacks sends its zombies to the others in turn,
+  // so the mission keeps enough of them to be won.
+  std::vector<std::pair<SceneObject*, int>> areas;
+  int homeless = 0;
   for (const MissionSpawn& spawn : mission.spawns) {
-    SceneObject* area = findPlace(spawn.area, "spawn area");
-    if (!area) continue;
+    if (SceneObject* area = findPlace(spawn.area, "spawn area")) areas.emplace_back(area, spawn.zombies);
+    else homeless += spawn.zombies;
+  }
+  if (areas.empty()) {
+    logs("MissionSetup: mission ", PlayerPref::MissionNo, " has none of its spawn areas in this scene; no zombies come out");
+    return;
+  }
+  for (std::size_t i = 0; homeless > 0; ++i, --homeless) ++areas[i % areas.size()].second;
+
+  int made = 0;
+  for (auto& [area, count] : areas) {
     GP_TargetArea wave;
     int unplaced = 0;
-    for (int i = 0; i < spawn.zombies; ++i) {
+    for (int i = 0; i < count; ++i) {
       Vec3 at;
       if (!spotIn(area->transform(), at)) {
         ++unplaced;
@@ -153,8 +169,8 @@ void MissionSetup::spawnZombies(const MissionRow& mission) {
       wave.Enemyies.emplace_back(root);
     }
     if (unplaced > 0)
-      logs("MissionSetup: \"", spawn.area, "\" has room on the navigation mesh for only ", spawn.zombies - unplaced,
-           " of its ", spawn.zombies, " zombies");
+      logs("MissionSetup: \"", area->name(), "\" has room on the navigation mesh for only ", count - unplaced, " of its ",
+           count, " zombies");
     if (waves) waves->GPTargetArea.push_back(std::move(wave));
   }
 }
