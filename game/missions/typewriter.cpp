@@ -90,6 +90,10 @@ Routine Typewriter::typeText(std::string text) {
     if (SoundPlayer* sound = ads.get()) sound->stop();
     if (Typewriter* next = nextTypewriter.get()) next->StartTyping();
   }
+  // Each letter is due one delay after the one before, so a delay shorter
+  // than a frame types several letters in that frame: the pace is the same
+  // at any frame rate.
+  double due = world().time().time;
   std::size_t typed = 0;
   for (const std::string& letter : letters) {
     if (doSkip) {
@@ -103,7 +107,9 @@ Routine Typewriter::typeText(std::string text) {
       if (SoundPlayer* sound = ads.get()) sound->stop();
       if (Typewriter* next = nextTypewriter.get()) next->StartTyping();
     }
-    co_await wait_seconds(letterDelay);
+    due += letterDelay;
+    double now = world().time().time;
+    if (due > now) co_await wait_seconds(static_cast<float>(due - now));
   }
   ++detailsTypingIndex;
   typing_ = {};
