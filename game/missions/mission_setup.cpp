@@ -16,6 +16,7 @@
 #include "game/missions/mission_table.h"
 #include "game/missions/quest_flags.h"
 #include "game/missions/target.h"
+#include "game/progress/game_controller.h"
 #include "game/progress/player_pref.h"
 
 namespace gs {
@@ -35,6 +36,7 @@ void MissionSetup::describe(Describe<MissionSetup>& d) {
       .field("playerSpawn", &MissionSetup::playerSpawn)
       .field("standHeight", &MissionSetup::standHeight)
       .field("objectivePointer", &MissionSetup::objectivePointer)
+      .field("progressHolder", &MissionSetup::progressHolder)
       .field("onTargetReached", &MissionSetup::onTargetReached);
 }
 
@@ -64,6 +66,9 @@ void MissionSetup::onCreated() {
 }
 
 void MissionSetup::onStart() {
+  // A holder of the scene's own has registered as its scene loaded.
+  if (!GameController::instance && progressHolder && !progressHolder.instantiate(Vec3{}, Quat::identity()))
+    log("MissionSetup: no progress holder could be made; this mission's progress is not kept");
   const MissionRow* mission = row();
   if (mission) {
     placePlayer(*mission);

@@ -2,6 +2,10 @@
 // scene, from its row of the mission table. On the "GP_Manager" object:
 //   - a scene entered without a mission chosen (no kill target yet) plays
 //     mission MissionNo as the table has it, as level selection would;
+//   - a scene started without the progress holder (the game started in the
+//     mission) gets one from `progressHolder`, a template whose root is
+//     kept across scenes (a holder inside this template would keep the
+//     whole mission run alive with it);
 //   - the player starts at the mission's start place, facing its way; a
 //     missing place is one log line and the scene's first start is used;
 //   - each spawn area puts its zombies (the row's kinds in turn) on the
@@ -16,7 +20,7 @@
 // Scene data:
 //   {"type": "MissionSetup", "missions": "<AllMissionInfo>", "manager": "<GP_manager>",
 //    "player": "player", "playerSpawn": "spawn", "standHeight": 0.95,
-//    "objectivePointer": "<CompassController>",
+//    "objectivePointer": "<CompassController>", "progressHolder": "mission_progress_holder",
 //    "onTargetReached": [{"target": "slowMotion", "op": "DoSlowmotion"}]}
 //
 // Depends on: core, nav (mesh positions), services/minimap.h, ai (zombie
@@ -31,6 +35,7 @@
 
 #include "engine/core/description.h"
 #include "engine/core/event.h"
+#include "engine/core/scene_loader.h"
 
 namespace gs {
 
@@ -55,6 +60,7 @@ class MissionSetup : public Component {
   Ref<Transform> playerSpawn;    // where the player's controller starts
   float standHeight = 0.95f;     // metres from the ground to the player's root [>= 0]
   Ref<CompassController> objectivePointer;
+  Template progressHolder;  // a GameController's template, made when the scene has none
   Event<> onTargetReached;
 
   // The zombies this mission put on the streets, in spawn order.

@@ -316,6 +316,7 @@ def mission_run():
     manager = {"id": "gpObject", "name": "GP_Manager", "components": [
         {"type": "MissionSetup", "id": "setup", "missions": "allMissionInfo", "manager": "gp", "player": "player",
          "playerSpawn": "playerSpawn", "standHeight": 0.95, "objectivePointer": "compassPointer",
+         "progressHolder": "mission_progress_holder",
          "onTargetReached": [call("slowMotion", "DoSlowmotion")]},
         gp,
         {"type": "GP_animation", "id": "banner", "TargetTextObject": "taskBanner", "m_Canvas": "missionHudCanvas",
@@ -356,9 +357,6 @@ def mission_run():
                 manager,
                 {"id": "allMissionInfoObject", "name": "AllMissionInfo", "components": [
                     {"type": "AllMissionInfo", "id": "allMissionInfo", "table": "missions"}]},
-                {"id": "gameController", "name": "GameController", "tag": "GameController",
-                 "components": [{"type": "GameController",
-                                 "weaponp": [{"Power": 0, "damage": 0} for _ in range(4)]}]},
                 registry,
                 {"id": "audio", "name": "Audio Manager", "components": [
                     {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]},
@@ -518,9 +516,17 @@ def select_level():
 
 # ---------------------------------------------------------------- output
 
+def progress_holder():
+    return {"object": {"id": "gameController", "name": "GameController", "tag": "GameController",
+                       "note": "Made by the mission set-up when a mission scene starts without one.",
+                       "components": [{"type": "GameController",
+                                       "weaponp": [{"Power": 0, "damage": 0} for _ in range(4)]}]}}
+
+
 def files():
     return {
         out_path("templates", "mission_run.json"): mission_run(),
+        out_path("templates", "mission_progress_holder.json"): progress_holder(),
         out_path("scenes", "MissionTest.json"): test_town(),
         out_path("scenes", "MainMenu.json"): main_menu(),
         out_path("scenes", "SelectLevel.json"): select_level(),

@@ -119,9 +119,10 @@ GP_manager& MissionTest::gp() const {
 GameController* MissionTest::controller() const { return GameController::instance.get(); }
 
 SceneObject& MissionTest::object(const std::string& name) const {
+  // Screens share button names ("Restart"): the one showing is meant.
   SceneObject* found = nullptr;
   world.forEachObject([&](SceneObject& o) {
-    if (!found && o.name() == name) found = &o;
+    if (o.name() == name && (!found || (!found->activeInHierarchy() && o.activeInHierarchy()))) found = &o;
   });
   EXPECT_TRUE(found) << "no object \"" << name << "\"";
   return *found;

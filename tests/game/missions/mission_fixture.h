@@ -48,6 +48,7 @@ class MissionTest : public ::testing::Test {
 
   GP_manager& gp() const;
   GameController* controller() const;
+  // The object of that name, a showing one first.
   SceneObject& object(const std::string& name) const;
   // The text of the label on the named object.
   std::string text(const std::string& name) const;
