@@ -367,6 +367,8 @@ void GP_manager::GameOver() {
     gc->Save();
   }
   log("Level Failed  Boos....");
+  logs("Mission ", PlayerPref::MissionNo, " failed after ", PlayerPref::ZombieKilled, " of ",
+       PlayerPref::TotalEnemyToBeKilled, " kills");
   AudioListener::setVolume(0.0f);
   if (SoundPlayer* m = GPGamePause.music.get()) m->pause();
   PlayerPref::IsGameOver = true;
@@ -405,6 +407,8 @@ void GP_manager::GameCompleted() {
     gc->coinMoney += coinsEarned_;
     gc->Save();
   }
+  logs("Mission ", PlayerPref::MissionNo, " complete: ", PlayerPref::ZombieKilled, " kills, +", medalsEarned_,
+       " medals, +", coinsEarned_, " coins");
   // The screen shows what this mission earned.
   setText(GPGameCompleted.TxtMedals, "+" + std::to_string(medalsEarned_));
   setText(GPGameCompleted.TxtCash, "+" + std::to_string(coinsEarned_));
