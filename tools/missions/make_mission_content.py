@@ -258,7 +258,7 @@ def introduction():
                   blocks=False, extra=[
         {"type": "Info", "m_Canvas": "introCanvas", "title": "infoTitle", "skip": "infoSkip",
          "music": "infoMusic", "Missioninfosimple": "briefingPanel", "skiptime": 15},
-        {"type": "SoundPlayer", "id": "infoMusic", "clip": "music/menu_theme", "volume": 0.5, "loop": True,
+        {"type": "SoundPlayer", "id": "infoMusic", "clip": "music/level_ambience", "volume": 0.6, "loop": True,
          "output": "GameMixer/Music"}], children=[
         ui("infoTitle", "Title", [at((0.5, 0.5), (0, 190), (1000, 150)),
                                   {"type": "UIAnimationItem", "moveInFrom": 2, "duration": 0.6}], [
@@ -316,6 +316,9 @@ def mission_run():
         "GPGameOver": {"GameOver": "gameOverPanel", "Hint": "gameOverHint"},
         "hints": HINTS,
     }
+    # The set-up starts first, and this object before the player: it moves
+    # the player's spawn point before the player's controller starts on it,
+    # and makes a progress holder before the manager shows the balances.
     manager = {"id": "gpObject", "name": "GP_Manager", "components": [
         {"type": "MissionSetup", "id": "setup", "missions": "allMissionInfo", "manager": "gp", "player": "player",
          "playerSpawn": "playerSpawn", "standHeight": 0.95, "objectivePointer": "compassPointer",
