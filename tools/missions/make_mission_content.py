@@ -331,6 +331,7 @@ def mission_run():
          "other_level_info": "briefingPanel"},
         {"type": "MissionStartControl", "id": "startControl", "intro": "intro",
          "panels": ["firstMissionInfo", "briefingPanel"], "briefing": "typewriterLocation", "holdSeconds": 2.5,
+         "heldUntilStart": ["player/fps", "player/behaviorListener"],
          "onMissionStart": [call("gp", "_StartGame")]},
         {"type": "MissionHudFeed", "player": "player/characterManager", "weapons": "player/changingGun",
          "manager": "gp"},
