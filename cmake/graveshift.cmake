@@ -17,6 +17,7 @@ if(GS_SANITIZE)
 endif()
 
 find_package(PkgConfig REQUIRED)
+include("${CMAKE_CURRENT_LIST_DIR}/bullet_version.cmake")
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
 
