@@ -81,6 +81,7 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
     rb.setDeactivationTime(0);
     rb.activate(true);
   }
+  rb.setSleepingThresholds(b.sleepSettings().linearSpeed, b.sleepSettings().angularSpeed);
   rb.updateInertiaTensor();
   rb.setGravity(b.useGravity() ? gravity : btVector3(0, 0, 0));
   float step = owner.world().time().fixedDeltaTime;

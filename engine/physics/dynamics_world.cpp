@@ -1,6 +1,7 @@
 // Bullet's dynamics world as the game runs it: islands among dynamic bodies
-// only, no pass over kinematic bodies, and a kinematic body's velocity handed
-// to the solver only where it meets a dynamic body (see DynamicsWorld in
+// only, no pass over kinematic bodies, a kinematic body's velocity handed to
+// the solver only where it meets a dynamic body, and each dynamic body
+// falling asleep after its own still time (see DynamicsWorld in
 // physics_internal.h).
 //
 // Depends on: physics_internal.h, mover_islands.h; Bullet's dynamics world.
@@ -39,6 +40,24 @@ void settleVelocitiesOf(const btCollisionObject* a, const btCollisionObject* b) 
   if (BodyState* bs = kinematicFacingDynamic(b, a)) settleVelocity(*bs);
 }
 
+// A rigid body's own still time; Bullet's one for all for a body that is
+// not a component's.
+btScalar stillSecondsOf(const btRigidBody& body) {
+  if (body.getUserIndex() != kBodyObject) return gDeactivationTime;
+  return static_cast<const BodyState*>(body.getUserPointer())->body->sleepSettings().stillSeconds;
+}
+
+// As btRigidBody::wantsSleeping, with the body's own still time in place
+// of Bullet's one for all (gDeactivationTime, which then only switches
+// sleeping off when it is 0, as it does for Bullet).
+bool wantsSleeping(const btRigidBody& body) {
+  const int state = body.getActivationState();
+  if (state == DISABLE_DEACTIVATION) return false;
+  if (gDisableDeactivation || gDeactivationTime == btScalar(0)) return false;
+  if (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION) return true;
+  return body.getDeactivationTime() > stillSecondsOf(body);
+}
+
 }  // namespace
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -63,6 +82,23 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
 void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
   islands().removed(*object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DynamicsWorld::updateActivationState(btScalar stepSeconds) {
+  for (btCollisionObject* object : islands().movers()) {
+    btRigidBody* body = btRigidBody::upcast(object);
+    if (!body) continue;
+    body->updateDeactivation(stepSeconds);
+    if (wantsSleeping(*body)) {
+      if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+      if (body->getActivationState() == ISLAND_SLEEPING) {
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+      }
+    } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+      body->setActivationState(ACTIVE_TAG);
+    }
+  }
 }
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {

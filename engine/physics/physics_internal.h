@@ -277,7 +277,9 @@ class Dispatcher final : public btCollisionDispatcher {
 // bodies the simulation moves are left, and in a crowd those are a few
 // ragdolls among thousands of animated limbs.
 //
-// Its islands are found among dynamic bodies only (see MoverIslands).
+// Its islands are found among dynamic bodies only (see MoverIslands), and
+// each dynamic body falls asleep after its own still time (see
+// RigidbodySleep) rather than Bullet's one time for all.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -292,6 +294,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Kinematic bodies in contact with, or jointed to, a dynamic body get
   // their velocities first (see BodyState::turnFrom).
   void solveConstraints(btContactSolverInfo& info) override;
+
+  // As btDiscreteDynamicsWorld::updateActivationState, over the dynamic
+  // bodies only (a kinematic one never sleeps, and Bullet's pass leaves it
+  // as it is) and with each body's own still time.
+  void updateActivationState(btScalar stepSeconds) override;
 
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

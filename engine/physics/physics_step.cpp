@@ -17,7 +17,11 @@ using namespace physics_detail;
 namespace {
 
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
-bool samePose(Quat a, Quat b) { return std::fabs(dot(a, b)) >= 1.0f - 1e-9f; }
+// A rotation read back unchanged is the same pose even where its dot with
+// itself rounds to just below 1 (as it does for many unit rotations in
+// floats): a still body taken for moved is placed afresh and woken every
+// step, so it never sleeps. Otherwise only a dot of 1 (q or -q) is the same.
+bool samePose(Quat a, Quat b) { return a == b || std::fabs(dot(a, b)) >= 1.0f; }
 
 // Each collider's and body's state, transform and Bullet object lie far from
 // the last one's, and a crowd's do not fit in the cache: the pass over them
