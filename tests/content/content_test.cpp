@@ -1,10 +1,14 @@
 // [Content] Each shipped scene and template loads without an error and runs
-// headless for a second; no log line during the run reports a failure.
+// headless for a second; no log line during the run reports a failure. Every
+// animation clip and controller the game ships loads, with the game's own
+// clip generators registered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/anim/clip.h"
+#include "engine/anim/controller_asset.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -41,6 +45,29 @@ TEST_F(ContentTest, EverySceneLoadsAndRunsASecond) {
     World world(settings);
     ASSERT_EQ(world.loadSceneNow(name), "") << name;
     for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
+  }
+}
+
+// Clips live in folders named "clips", controllers in folders named
+// "controllers", and the zombie's controller beside its clips.
+TEST_F(ContentTest, EveryAnimationClipAndControllerLoads) {
+  std::vector<std::string> clips, controllers = {"zombie/zombie.json"};
+  const fs::path root = contentPath("");
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".json") continue;
+    std::string folder = e.path().parent_path().filename().string();
+    std::string name = fs::relative(e.path(), root).generic_string();
+    if (folder == "clips") clips.push_back(name);
+    if (folder == "controllers") controllers.push_back(name);
+  }
+  EXPECT_FALSE(clips.empty());
+  for (const std::string& name : clips) {
+    std::string error;
+    EXPECT_NE(AnimationClip::load(name, &error), nullptr) << name << ": " << error;
+  }
+  for (const std::string& name : controllers) {
+    std::string error;
+    EXPECT_NE(AnimatorController::load(name, &error), nullptr) << name << ": " << error;
   }
 }
 
