@@ -92,6 +92,8 @@ function(gs_test name)
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
           "GS_CONTENT_DIR=${ARG_CONTENT_DIR}")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  # The shared test main ends with 77 when skips were allowed and some test skipped.
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

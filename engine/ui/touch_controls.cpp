@@ -86,33 +86,24 @@ std::string upperCase(std::string s) {
 
 }  // namespace
 
-std::string FieldCodec<TouchControlStyle>::decode(const Json& j, TouchControlStyle& v, LoadContext& ctx) {
-  if (!j.is_object()) return "expected a touch control style {\"control\": ..., \"label\": ...}, got " + jsonKind(j);
-  static const char* const kMembers[] = {"control", "label", "icon", "color", "size", "hidden"};
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::none_of(std::begin(kMembers), std::end(kMembers), [&](const char* m) { return it.key() == m; }))
-      return "unknown member \"" + it.key() + "\" of a touch control style";
-  auto member = [&](const char* name, auto& value) -> std::string {
-    auto it = j.find(name);
-    if (it == j.end()) return "";
-    std::string err = FieldCodec<std::decay_t<decltype(value)>>::decode(*it, value, ctx);
-    return err.empty() ? "" : std::string("member \"") + name + "\" of a touch control style: " + err;
-  };
-  for (std::string err : {member("control", v.control), member("label", v.label), member("icon", v.icon),
-                          member("color", v.color), member("size", v.size), member("hidden", v.hidden)})
-    if (!err.empty()) return err;
-  if (v.control.empty()) return "a touch control style needs the \"control\" it styles";
-  TouchPicture picture;
-  if (!v.icon.empty() && !touchIconByName(v.icon, picture))
-    return "unknown icon \"" + v.icon + "\" for \"" + v.control + "\" (known: " + touchIconNames() + ")";
-  if (!(v.size >= 0.2f && v.size <= 1.0f))
-    return "the size of \"" + v.control + "\" must be between 0.2 and 1, got " + std::to_string(v.size);
-  return "";
-}
-
-Json FieldCodec<TouchControlStyle>::encode(const TouchControlStyle& v) {
-  return {{"control", v.control}, {"label", v.label},          {"icon", v.icon},
-          {"color", FieldCodec<Color>::encode(v.color)}, {"size", v.size}, {"hidden", v.hidden}};
+void TouchControlStyle::describe(DescribeRecord<TouchControlStyle>& d) {
+  using S = TouchControlStyle;
+  d.called("a touch control style")
+      .field("control", &S::control)
+      .field("label", &S::label)
+      .field("icon", &S::icon)
+      .field("color", &S::color)
+      .field("size", &S::size)
+      .field("hidden", &S::hidden)
+      .check([](const S& v) -> std::string {
+        if (v.control.empty()) return "a touch control style needs the \"control\" it styles";
+        TouchPicture picture;
+        if (!v.icon.empty() && !touchIconByName(v.icon, picture))
+          return "unknown icon \"" + v.icon + "\" for \"" + v.control + "\" (known: " + touchIconNames() + ")";
+        if (!(v.size >= 0.2f && v.size <= 1.0f))
+          return "the size of \"" + v.control + "\" must be between 0.2 and 1, got " + std::to_string(v.size);
+        return "";
+      });
 }
 
 void TouchControls::describe(Describe<TouchControls>& d) {

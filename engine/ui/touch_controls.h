@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/record_fields.h"
 #include "engine/ui/graphic.h"
 
 namespace gs {
@@ -35,13 +36,12 @@ struct TouchControlStyle {
   Color color{1, 1, 1, 1};   // accent of the ring and the pressed light
   float size = 1.0f;         // share of the control's area the button fills [Limit: 0.2..1]
   bool hidden = false;       // not drawn (the control still works)
+
+  static void describe(DescribeRecord<TouchControlStyle>& d);
 };
 
 template <>
-struct FieldCodec<TouchControlStyle> {
-  static std::string decode(const Json& j, TouchControlStyle& v, LoadContext& ctx);
-  static Json encode(const TouchControlStyle& v);
-};
+struct FieldCodec<TouchControlStyle> : RecordCodec<TouchControlStyle> {};
 
 class TouchControls final : public Graphic {
   GS_COMPONENT(TouchControls, Graphic)

@@ -18,6 +18,7 @@
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/touch_icons.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/record_round_trip.h"
 
 namespace gs::test {
 namespace {
@@ -293,6 +294,13 @@ TEST_F(TouchControlsTest, AHudIconDrawsItsPictureSquareAndRefusesUnknownNames) {
   EXPECT_FLOAT_EQ(crosses[0].centre.y, 500 - 20 - 15);
   EXPECT_FLOAT_EQ(crosses[0].color.r, 0.9f);
   EXPECT_EQ(world.system<UiSystem>().raycast(crosses[0].centre), nullptr);
+}
+
+TEST(TouchControlStyles, AStyleReadsBackWhatItWritesAndRefusesAnUnknownMember) {
+  IdentityContext ctx;
+  expectRecordRoundTrip<TouchControlStyle>({{"control", "fire"}, {"label", "FIRE"}, {"icon", "fire"},
+                                            {"color", {1, 0.5, 0.25, 1}}, {"size", 0.5}, {"hidden", true}},
+                                           ctx);
 }
 
 }  // namespace
