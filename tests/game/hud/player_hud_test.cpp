@@ -2,7 +2,8 @@
 // player_hud, in a small headless scene. The ammunition text on screen
 // follows the weapon in hand as it fires, reloads and is switched (the
 // counter moves to the new weapon as the switch starts); the health text is
-// the HUD's; the touch controls of the kit are drawn on it.
+// the HUD's; the touch controls of the kit are drawn on it for a touch
+// player.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -135,6 +136,12 @@ TEST_F(PlayerHudTest, TheHealthTextAndTheTouchControlsAreOnTheHud) {
   health->_health = 62.5f;
   step(3);
   EXPECT_EQ(healthText->getComponent<Text>()->getText(), "62.5%");
+
+  // A finger on the screen makes this a touch player's HUD.
+  Input::current().touchDown(1, {640, 360});
+  step();
+  Input::current().touchUp(1, {640, 360});
+  step();
 
   // Every on-screen control of the shipped kit has its ring: one per button,
   // two for each stick (base and knob).
