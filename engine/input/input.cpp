@@ -185,7 +185,8 @@ void Input::setInterfaceTouches(std::function<void(InterfaceTouch, int, Vec2)> d
 void Input::Impl::toInterface(InterfaceTouch phase, const TouchFinger& f, Vec2 at) const {
   if (!interfaceTouches || !isSyntheticFinger(f.device)) return;
   // The bot's fingers and the caller's each get their own run of ids.
-  int pointer = kSyntheticPointerBase + static_cast<int>(f.id & 0xffff) + (f.device == kCallerFingerDevice ? 0x10000 : 0);
+  int pointer =
+      kSyntheticPointerBase + static_cast<int>(f.id & 0xffff) + (f.device == kCallerFingerDevice ? 0x10000 : 0);
   interfaceTouches(phase, pointer, at);
 }
 

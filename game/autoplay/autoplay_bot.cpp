@@ -44,7 +44,8 @@ void AutoplayBot::describe(Describe<AutoplayBot>& d) {
       .field("retreatDistance", &AutoplayBot::retreatDistance)
       .field("fireCone", &AutoplayBot::fireCone)
       .field("maxTurnPerFrame", &AutoplayBot::maxTurnPerFrame)
-      .field("fireTapFrames", &AutoplayBot::fireTapFrames);
+      .field("fireTapFrames", &AutoplayBot::fireTapFrames)
+      .field("fetchDistance", &AutoplayBot::fetchDistance);
 }
 
 AutoplayBot::AmmoReading AutoplayBot::readAmmo() {
@@ -258,8 +259,8 @@ void AutoplayBot::backAway(Vec3 from, Vec3 threat, Vec3 bodyForward) {
 void AutoplayBot::reportProgress() {
   const TimeState& t = world().time();
   if (t.frameCount == 0 || t.frameCount % kReportEveryFrames != 0) return;
-  logs("AUTOPLAY: frame ", t.frameCount, ", ", clockText(t.unscaledTime), " s on the clock: ", kills_, " zombies down, ", deaths_,
-       deaths_ == 1 ? " death" : " deaths");
+  logs("AUTOPLAY: frame ", t.frameCount, ", ", clockText(t.unscaledTime), " s on the clock: ", kills_,
+       " zombies down, ", deaths_, deaths_ == 1 ? " death" : " deaths");
 }
 
 void AutoplayBot::waitOnStoppedGame() {
@@ -334,21 +335,25 @@ void AutoplayBot::frameUpdate() {
   }
 
   // Every weapon dry: fetch the nearest ammunition box first.
-  if (dryWeapons_ >= kFiringSlots) {
-    const ArmoredBox* nearest = nullptr;
-    float nearestDistance = kInfinity;
-    for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
-      if (float d = distance(b->transform().position(), body.position()); d < nearestDistance) {
-        nearest = b;
-        nearestDistance = d;
-      }
-    if (nearest) {
-      walkTowards(eye, body.position(), nearest->transform().position(), forward, body.forward());
-      return;
+  const ArmoredBox* box = nullptr;
+  float boxDistance = kInfinity;
+  for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
+    if (float d = distance(b->transform().position(), body.position()); d < boxDistance) {
+      box = b;
+      boxDistance = d;
     }
+  if (box && dryWeapons_ >= kFiringSlots) {
+    walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
+    return;
   }
 
   chooseTarget(eye, zombies);
+  // Between fights, a box close by is worth the walk: a dropped one waits
+  // only a minute, and a bot that leaves them all runs dry with none left.
+  if (box && !targetVisible_ && boxDistance < fetchDistance) {
+    walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
+    return;
+  }
   if (!target_) {
     in.releaseStick("Joystick");
     look(4.0f, 0.0f);  // look around

@@ -13,7 +13,7 @@
 //     back away when it comes too close, along the mesh, never into a wall;
 //   - an empty magazine: reload; nothing left to reload: the next weapon
 //     on the weapon bar, by its number key; every one dry: walk to the
-//     nearest ammunition box;
+//     nearest ammunition box; no zombie in sight and a box near: fetch it;
 //   - the game stopped for a while (an end screen): tap the screen's
 //     "PLAY AGAIN" button with a finger (screen_button.h), or fire where
 //     the screen has no such button, to play on.
@@ -60,6 +60,7 @@ class AutoplayBot final : public Component {
   int fireTapFrames = 4;            // frames between fire taps [Limit: >= 2]
   float runCone = 20.0f;            // degrees between view and way within which it runs [Limit: > 0]
   float walkCone = 60.0f;           // degrees beyond which it stops to turn first [Limit: >= runCone]
+  float fetchDistance = 25.0f;      // metres; a box nearer than this is fetched between fights [Limit: >= 0]
 
   void onStart() override;
   void frameUpdate() override;

@@ -131,7 +131,8 @@ TEST_F(InputTest, SyntheticTouchesTheInterfaceTakesAreHandedToIt) {
   };
   std::vector<Handed> handed;
   input.setTouchFilter([](Vec2 p) { return p.x > 900 && p.y > 400; });
-  input.setInterfaceTouches([&](InterfaceTouch phase, int pointer, Vec2 at) { handed.push_back({phase, pointer, at}); });
+  input.setInterfaceTouches(
+      [&](InterfaceTouch phase, int pointer, Vec2 at) { handed.push_back({phase, pointer, at}); });
 
   input.touchDown(1, {950, 450});
   input.touchDown(2, {100, 100});  // on the stick: the kit's
