@@ -7,12 +7,16 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
 #include "engine/render/font.h"
 #include "engine/render/screen.h"
 #include "engine/render/text_layout.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/touch_icons.h"
+#include "engine/ui/ui_system.h"
 
 namespace gs {
 
@@ -79,6 +83,23 @@ struct Painter {
   }
 };
 
+// Whether an element under `o` takes touches all over the screen. Whatever
+// its canvas's order, the interface claims the touches on it, so none would
+// reach the controls.
+bool takesTheWholeScreen(const SceneObject& o, bool isCanvasRoot) {
+  if (!o.activeInHierarchy() || (!isCanvasRoot && o.getComponent<Canvas>())) return false;
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  for (const auto& c : o.components()) {
+    auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !g->rectTransform()) continue;
+    ScreenRect r = g->rectTransform()->screenRect();
+    if (r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= w - 0.5f && r.y + r.height >= h - 0.5f) return true;
+  }
+  for (const Transform* child : o.transform().children())
+    if (takesTheWholeScreen(child->gameObject(), false)) return true;
+  return false;
+}
+
 std::string upperCase(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -110,7 +131,8 @@ void TouchControls::describe(Describe<TouchControls>& d) {
   d.field("controls", &TouchControls::controls)
       .field("idleOpacity", &TouchControls::idleOpacity)
       .field("pressedOpacity", &TouchControls::pressedOpacity)
-      .field("padOpacity", &TouchControls::padOpacity);
+      .field("padOpacity", &TouchControls::padOpacity)
+      .field("always", &TouchControls::always);
 }
 
 TouchControlStyle TouchControls::styleFor(const std::string& control) const {
@@ -128,7 +150,17 @@ void TouchControls::onStart() {
       logs("UI: the touch controls style \"", s.control, "\" names no control of the kit; nothing is drawn for it");
 }
 
+bool TouchControls::shownNow() const {
+  if (!always && !Input::current().touchPlay()) return false;
+  const UiSystem* ui = world().findSystem<UiSystem>();
+  if (!ui) return true;
+  for (Canvas* c : ui->sortedCanvases())
+    if (c->inputEnabled && c->isActiveAndEnabled() && takesTheWholeScreen(c->gameObject(), true)) return false;
+  return true;
+}
+
 void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
+  if (!shownNow()) return;
   Input& input = Input::current();
   const InputMap& map = input.map();
   Painter paint{batch, drawColor(), {}};

@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sdl_platform.h"
 #include "game/weapons/changing_gun.h"
+#include "tools/screenshots/data_folder.h"
 #include "tools/screenshots/shot_moments.h"
 
 namespace gs {
@@ -37,6 +38,8 @@ constexpr const char* kUsage =
     "  --frame-time S    game seconds per frame (default 1/60)\n"
     "  --max-frames N    give up after N frames (default 4000)\n"
     "  --size WxH        window size in pixels (default 1280x720; a phone: 2340x1080)\n"
+    "  --data-dir DIR    where the game keeps its data while it plays (default: beside the tool,\n"
+    "                    " GS_SCREENSHOTS_DATA_DIR "); a folder of your own\n"
     "  --weapon BUTTON   take up this weapon at the start, by its button name: Gun, Shootgun,\n"
     "                    TommyGun, FNScar, Grenade, GrenadeGun, SniperRifle, Knife\n"
     "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n";
@@ -47,7 +50,7 @@ struct Options {
   float frameTime = 1.0f / 60.0f;
   long maxFrames = 4000;
   int width = 1280, height = 720;
-  std::string dataDir = "/tmp/gs_screenshots";
+  std::string dataDir = GS_SCREENSHOTS_DATA_DIR;
   std::string weapon;  // a button name; empty keeps the starting weapon
   bool bot = true;
   std::vector<ShotMoment> shots;
@@ -174,6 +177,10 @@ int main(int argc, char** argv) {
   if (std::string err = gs::parse(argc, argv, options); !err.empty()) {
     std::fprintf(stderr, "gs_screenshots: %s\n\n%s", err.c_str(), gs::kUsage);
     return 2;
+  }
+  if (std::string err = gs::prepareDataFolder(options.dataDir); !err.empty()) {
+    std::fprintf(stderr, "gs_screenshots: the data folder cannot be used: %s\n", err.c_str());
+    return 1;
   }
   gs::setDataDir(options.dataDir);
   return gs::run(options);
