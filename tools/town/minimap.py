@@ -14,14 +14,16 @@ SIZE = int(2 * HALF * PIXELS_PER_METRE)
 
 GROUND = (38, 42, 30)
 SURFACE_COLOURS = {"lawn": (44, 70, 34), "gravel": (98, 88, 68), "sidewalk": (92, 92, 90),
-                   "asphalt": (52, 52, 56), "water": (24, 48, 82), "pad": (150, 150, 145)}
-# Painted ground is drawn in this order, so roads run over lawns and sidewalks.
-SURFACE_ORDER = ["lawn", "gravel", "sidewalk", "asphalt", "pad", "water"]
+                   "asphalt": (52, 52, 56), "water": (24, 48, 82), "pad": (150, 150, 145),
+                   "mines": (92, 52, 40), "canopy": (28, 54, 26)}
+# Painted ground is drawn in this order, so roads run over lawns and
+# sidewalks, and tree crowns over everything on the ground.
+SURFACE_ORDER = ["lawn", "gravel", "sidewalk", "asphalt", "pad", "mines", "water", "canopy"]
 SOLID_COLOURS = {"house": (176, 150, 118), "shop": (196, 128, 80), "building": (170, 170, 170),
                  "hospital": (230, 232, 232), "factory": (120, 128, 140), "office": (130, 150, 176),
                  "wall": (120, 50, 40), "fence": (90, 70, 50), "hedge": (30, 60, 28), "car": (160, 40, 36),
                  "container": (150, 80, 50), "barrier": (200, 190, 170), "lamp": (240, 210, 120),
-                 "pond": (120, 118, 110), "stage": (120, 90, 60), "porch": (150, 130, 100), "post": (80, 80, 80),
+                 "pond": (24, 48, 82), "stage": (120, 90, 60), "porch": (150, 130, 100), "post": (80, 80, 80),
                  "prop": (84, 80, 72)}
 # Kinds not drawn: the ground itself and places kept clear for the missions.
 NOT_DRAWN = {"ground", "reserved"}

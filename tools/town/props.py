@@ -239,6 +239,7 @@ def checkpoint(scene):
 def mine_field_signs(scene, fields):
     """Warning signs along the edges of each mined field, facing out."""
     for x, z, hx, hz in fields:
+        scene.paint(x - hx, z - hz, x + hx, z + hz, "mines")
         for k in range(-2, 3):
             for sx, sz, yaw in ((x + k * hx / 2.5, z - hz - 0.8, 180), (x + k * hx / 2.5, z + hz + 0.8, 0)):
                 scene.prop("town_warning_sign", (sx, 0, sz), yaw)

@@ -21,6 +21,10 @@ def vec(values):
     return [r3(v) for v in values]
 
 
+# Crown radius of each kind of tree, metres: the minimap shows trees by their crowns.
+CANOPIES = {"town_tree_broad": 2.4, "town_tree_conifer": 1.9}
+
+
 class Rect:
     """An axis-aligned footprint on the ground plan, in metres."""
 
@@ -68,6 +72,8 @@ class Scene:
 
     def is_clear(self, x, z, radius, kinds=None):
         for s in self.solids:
+            if s.kind == "ground":
+                continue
             if (kinds is None or s.kind in kinds) and s.overlaps(x - radius, z - radius, x + radius, z + radius):
                 return False
         return True
@@ -101,4 +107,7 @@ class Scene:
         if footprint:
             k = scale[0] if scale else 1.0
             self.block(position[0], position[2], footprint[0] * k, footprint[1] * k, yaw, kind)
+        if template in CANOPIES:
+            r = CANOPIES[template] * (scale[0] if scale else 1.0)
+            self.paint(position[0] - r, position[2] - r, position[0] + r, position[2] + r, "canopy")
         return self.add(o)
