@@ -109,6 +109,9 @@ TEST_F(Town, ShouldNameEveryPlaceTheMissionsUseAndPutItOnTheNavigationMesh) {
     EXPECT_TRUE(onMesh(at("Centre_" + d), 0.5f)) << "Centre_" << d;
     // The player's root stands at the start, the centre of its capsule above the ground.
     EXPECT_TRUE(onMesh(at("Start_" + d) - Vec3{0, kStartHeight, 0}, 0.5f)) << "Start_" << d;
+    for (int n = 1; has("Start_" + d + "_" + std::to_string(n)); ++n)
+      EXPECT_TRUE(onMesh(at("Start_" + d + "_" + std::to_string(n)) - Vec3{0, kStartHeight, 0}, 0.5f))
+          << "Start_" << d << "_" << n;
     ASSERT_TRUE(has("Spawn_" + d + "_0"));
     for (int n = 0; has("Spawn_" + d + "_" + std::to_string(n)); ++n) {
       Transform& area = world_->find("Spawn_" + d + "_" + std::to_string(n))->transform();

@@ -148,6 +148,11 @@ def factory(scene):
     building(scene, "Factory Hall", "town_factory_hall",
              ["town_factory", "town_roof", "town_window_lit", "town_window_dark", "town_metal"],
              (105, -115), 0, (50, 11, 35), [((2.6, 22, 2.6), (22, 11, -14.5))], kind="factory")
+    # A lamp over each of the hall's three doors.
+    for x in (-50 / 3, 0, 50 / 3):
+        scene.add({"id": scene.new_id("doorLight"), "name": "Door Lamp", "position": vec((105 + x, 6.0, -96.6)),
+                   "components": [{"type": "Light", "lightType": 2, "color": [1.0, 0.8, 0.55], "intensity": 2.2,
+                                   "range": 14}]})
     scene.box("Factory Yard", (60, 0.025, 26), (105, 0.0125, -84), "town_concrete", solid=False)
     scene.paint(75, -97, 135, -71, "sidewalk")
     # The yard wall, with gates on Factory Road and from Main Street.

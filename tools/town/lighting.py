@@ -22,7 +22,7 @@ def moon_position():
 
 def night(scene):
     scene.add({"id": "lighting", "name": "Night", "components": [
-        {"type": "SceneLighting", "ambientSkyColor": [0.13, 0.15, 0.26], "ambientGroundColor": [0.04, 0.04, 0.05],
+        {"type": "SceneLighting", "ambientSkyColor": [0.16, 0.18, 0.3], "ambientGroundColor": [0.05, 0.05, 0.06],
          "ambientIntensity": 1.0, "fog": True, "fogMode": 2, "fogColor": [0.04, 0.05, 0.08], "fogDensity": 0.018}]})
     scene.add({"id": "moonLight", "name": "Moonlight", "rotation": list(MOON_ROTATION), "components": [
         {"type": "Light", "lightType": 1, "color": [0.55, 0.62, 0.85], "intensity": 0.5, "shadows": True}]})

@@ -11,6 +11,9 @@ from districts import STREETS, near_crossing, in_road
 
 rng = random.Random(20240611)
 
+# Painted ground nothing is scattered on: paths, pavements, roads, the pad, the pond.
+PAVED = ("gravel", "sidewalk", "asphalt", "pad", "water")
+
 
 def uniform(a, b):
     return a + (b - a) * rng.random()
@@ -30,6 +33,8 @@ def scatter(scene, template, count, area, radius, footprint=None, avoid_roads=Tr
             break
         x, z = uniform(x0, x1), uniform(z0, z1)
         if not scene.is_clear(x, z, radius) or (avoid_roads and in_road(x, z, radius)):
+            continue
+        if scene.on_surface(x, z, PAVED, radius):
             continue
         s = None
         if scale:
@@ -182,6 +187,9 @@ def industrial(scene):
     for x, z in ((76, -78), (77.5, -80), (76.5, -81.5), (133, -86), (134.5, -85), (134, -92)):
         scene.prop("town_barrel", (x, 0, z), 0, footprint=(0.6, 0.6))
     scene.prop("town_army_truck", (140, 0, -84), 100, footprint=(2.5, 7.5), kind="car")
+    # Floodlights over the factory yard and the container rows.
+    for x, z, yaw in ((78, -71.5, 180), (132, -71.5, 180), (62, -31, -90), (144, -31, 90)):
+        scene.prop("town_floodlight", (x, 0, z), yaw, footprint=(0.4, 0.4), kind="lamp")
     scene.prop("town_car_grey", (72, 0, -88), 20, footprint=(1.9, 4.4), kind="car")
 
 
@@ -217,6 +225,18 @@ def park(scene):
         else:
             scene.box("Park Path", (bx - ax, 0.02, 2 * half), ((ax + bx) / 2, 0.01, az), "town_gravel", solid=False)
             scene.paint(ax, az - half, bx, az + half, "gravel")
+    # Lamps along the paths, a step off their edge.
+    for (ax, az), (bx, bz), half in PARK_PATHS:
+        length = max(bx - ax, bz - az)
+        for i in range(int(length // 22)):
+            t = 11 + i * 22
+            side = 1 if i % 2 == 0 else -1
+            if ax == bx:
+                x, z, yaw = ax + side * (half + 0.8), az + t, 180 if side > 0 else 0
+            else:
+                x, z, yaw = ax + t, az + side * (half + 0.8), 90 if side > 0 else -90
+            if scene.is_clear(x, z, 0.6) and not scene.on_surface(x, z, ("water",), 1.0):
+                scene.prop("town_street_lamp", (x, 0, z), yaw, footprint=(0.4, 0.4), kind="lamp")
     # Benches face the paths; the pond's water is inside its rim, nothing stands in it.
     for x, z, yaw in ((-103, 30, 90), (-97, 40, -90), (-103, 80, 90), (-97, 130, -90), (-130, 63, 180),
                       (-80, 57, 0), (-120, 57, 0), (-70, 63, 180), (-124, 114, 135), (-96, 86, -45),
