@@ -4,7 +4,6 @@
 // holes, and the player cannot get out over the wall.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -38,9 +37,7 @@ class Town : public ::testing::Test {
   static void SetUpTestSuite() {
     log_ = std::make_unique<LogCapture>();
     world_ = std::make_unique<World>(shippedProjectSettings());
-    auto started = std::chrono::steady_clock::now();
     loadError_ = world_->loadSceneNow("Environment");
-    loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
   static void TearDownTestSuite() {
     world_.reset();
@@ -71,19 +68,14 @@ class Town : public ::testing::Test {
   static std::unique_ptr<World> world_;
   static std::unique_ptr<LogCapture> log_;
   static std::string loadError_;
-  static double loadSeconds_;
 };
 
 std::unique_ptr<World> Town::world_;
 std::unique_ptr<LogCapture> Town::log_;
 std::string Town::loadError_;
-double Town::loadSeconds_ = 0;
 
 TEST_F(Town, ShouldLoadWithItsNavigationMeshAndPlayWithoutAFailureInTheLog) {
-  auto& nav = world_->system<NavigationSystem>();
-  ASSERT_TRUE(nav.hasMesh());
-  std::printf("town: %.2f s to load, of which the navigation mesh %.0f ms (%s)\n", loadSeconds_,
-              nav.lastBuildMilliseconds(), nav.lastSource() == NavMeshSource::Cache ? "from the cache" : "built");
+  ASSERT_TRUE(world_->system<NavigationSystem>().hasMesh());
   // The zombies walk their districts' routes.
   std::vector<std::pair<AIZombieStateMachine*, Vec3>> zombies;
   for (auto* z : world_->findObjectsOfType<AIZombieStateMachine>()) zombies.emplace_back(z, z->transform().position());

@@ -63,10 +63,6 @@ STREETS = [
 ]
 
 
-def street_named(name):
-    return next(s for s in STREETS if s.name == name)
-
-
 def in_road(x, z, margin=0.0):
     """Whether a point lies on some street's road (plus margin)."""
     for s in STREETS:

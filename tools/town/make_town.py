@@ -75,17 +75,23 @@ def build():
 
 
 def blocked_places(scene):
-    """Named places, spawn areas and waypoints that something solid stands on."""
+    """Named places, spawn areas and waypoints that something solid stands
+    on, or that reach outside the district they belong to."""
     spots = []
     for district, table in places.PLACES.items():
         spots += [(f"Start_{district}", x, z, 0.6, 0.6) for x, z, _ in table["starts"]]
         spots += [(f"Spawn_{district}_{i}", x, z, hx, hz) for i, (x, z, hx, hz) in enumerate(table["spawns"])]
-        spots += [(f"Patrol_{district} waypoint {i}", x, z, 0.6, 0.6) for i, (x, z) in enumerate(table["patrol"])]
+        spots += [(f"Patrol_{district}_waypoint{i}", x, z, 0.6, 0.6) for i, (x, z) in enumerate(table["patrol"])]
     for name, (_, x, z, _, half) in places.SPECIAL.items():
         if name != "Tank":
             spots.append((name, x, z) + (tuple(half) if half else (0.6, 0.6)))
     bad = []
     for name, x, z, hx, hz in spots:
+        district = name.split("_")[1] if name.split("_")[0] in ("Start", "Spawn", "Patrol") else \
+            places.SPECIAL[name][0]
+        x0, z0, x1, z1 = districts.DISTRICTS[district][0]
+        if not (x0 <= x - hx and x + hx <= x1 and z0 <= z - hz and z + hz <= z1):
+            bad.append(f"{name} at ({x}, {z}) reaches outside its district {district}")
         for s in scene.solids:
             if s.kind not in ("reserved", "ground") and s.overlaps(x - hx, z - hz, x + hx, z + hz):
                 bad.append(f"{name} at ({x}, {z}) meets a {s.kind} at ({s.x0:.1f}..{s.x1:.1f}, {s.z0:.1f}..{s.z1:.1f})")

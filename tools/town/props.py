@@ -23,24 +23,23 @@ def pick(seq):
     return seq[int(rng.random() * len(seq)) % len(seq)]
 
 
-def scatter(scene, template, count, area, radius, footprint=None, avoid_roads=True, yaw=None, scale=None, tries=60):
+def scatter(scene, template, count, area, radius, footprint=None, scale=None, tries=60):
     """Up to `count` props in the rectangle `area`, each `radius` clear of
-    anything solid, reserved and (unless asked) of roads."""
+    anything solid or reserved, of roads and of paved ground; `scale` is the
+    range of their sizes."""
     x0, z0, x1, z1 = area
     placed = 0
     for _ in range(count * tries):
         if placed >= count:
             break
         x, z = uniform(x0, x1), uniform(z0, z1)
-        if not scene.is_clear(x, z, radius) or (avoid_roads and in_road(x, z, radius)):
-            continue
-        if scene.on_surface(x, z, PAVED, radius):
+        if not scene.is_clear(x, z, radius) or in_road(x, z, radius) or scene.on_surface(x, z, PAVED, radius):
             continue
         s = None
         if scale:
             k = uniform(*scale)
             s = (k, k, k)
-        scene.prop(template, (x, 0, z), uniform(0, 360) if yaw is None else yaw, footprint=footprint, scale=s)
+        scene.prop(template, (x, 0, z), uniform(0, 360), footprint=footprint, scale=s)
         placed += 1
     return placed
 

@@ -70,18 +70,15 @@ class Scene:
     def paint(self, x0, z0, x1, z1, kind):
         self.surfaces.append(Rect(x0, z0, x1, z1, kind))
 
-    def is_clear(self, x, z, radius, kinds=None):
-        for s in self.solids:
-            if s.kind == "ground":
-                continue
-            if (kinds is None or s.kind in kinds) and s.overlaps(x - radius, z - radius, x + radius, z + radius):
-                return False
-        return True
+    def is_clear(self, x, z, radius):
+        """Whether nothing solid (the ground aside) or reserved lies within `radius` of a point."""
+        return not any(s.kind != "ground" and s.overlaps(x - radius, z - radius, x + radius, z + radius)
+                       for s in self.solids)
 
     def on_surface(self, x, z, kinds, margin=0.0):
         return any(s.kind in kinds and s.contains(x, z, margin) for s in self.surfaces)
 
-    def box(self, name, size, position, material, yaw=0.0, solid=True, kind="wall", pitch=0.0, roll=0.0):
+    def box(self, name, size, position, material, yaw=0.0, solid=True, kind="wall"):
         """A box of level geometry: the shared unit cube scaled to size, so every
         box of the town is one mesh; solid ones carry a collider of the same box."""
         comps = [{"type": "MeshRenderer", "mesh": "box", "material": material}]
@@ -89,8 +86,8 @@ class Scene:
             comps.append({"type": "BoxCollider", "size": [1, 1, 1]})
             self.block(position[0], position[2], size[0], size[2], yaw, kind)
         o = {"id": self.new_id("box"), "name": name, "position": vec(position)}
-        if yaw or pitch or roll:
-            o["rotation"] = vec((pitch, yaw, roll))
+        if yaw:
+            o["rotation"] = vec((0, yaw, 0))
         o["scale"] = vec(size)
         o["components"] = comps
         return self.add(o)
