@@ -208,6 +208,8 @@ def hospital_grounds(scene):
     for x in (-40, -28, -16, -4, 8):
         scene.prop("town_bench", (x, 0, 59), 180, footprint=(1.8, 0.6))
     scatter(scene, "town_tree_conifer", 8, (-46, 100, 15, 146), 2.5, footprint=(1.2, 1.2), scale=(0.8, 1.1))
+    # The landing zone is floodlit from its south-west corner.
+    scene.prop("town_floodlight", (-23, 0, 114), 45, footprint=(0.4, 0.4), kind="lamp")
 
 
 PARK_PATHS = [((-100, 8.5), (-100, 146), 2.0), ((-146, 60), (-58, 60), 2.0), ((-132, 100), (-88, 100), 1.5),
