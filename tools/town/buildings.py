@@ -74,7 +74,9 @@ HOUSE_XS = [-139, -124, -109, -94, -79, -65.5]
 
 def houses(scene):
     """Five rows of two- to four-storey houses along Main, Elm and Oak Street,
-    each with a porch, a front garden, a low fence with a gate and a path."""
+    each with a porch, a front garden, a low fence with a gate and a path.
+    Returns each house as (x, z, width, depth, facing, front line z, sidewalk
+    edge z) for the gardens' props."""
     placed = []
     kinds = list(HOUSE_KINDS)
     for r, (front, facing) in enumerate(RESIDENTIAL_ROWS):

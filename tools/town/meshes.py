@@ -83,7 +83,6 @@ def window_row(parts, variant, w, d, y, floor, skip_front=(), sides=True, size=(
             for s, side in ((2, 1), (3, -1)):
                 parts.append(box((0.08, size[1], size[0]), (side * (w / 2 + 0.02), y, z),
                                  submesh=LIT if lit(variant, s, floor, i) else DARK))
-    return xs
 
 
 def house(w, d, floors, variant):
@@ -418,6 +417,12 @@ def helipad_mark():
                       for a in [i * math.pi / 8 for i in range(16)]]}
 
 
+def crate():
+    return {"parts": [box((0.8, 0.8, 0.8), (0, 0, 0)),
+                      box((0.84, 0.1, 0.84), (0, 0.3, 0), color=(0.7, 0.7, 0.7)),
+                      box((0.84, 0.1, 0.84), (0, -0.3, 0), color=(0.7, 0.7, 0.7))]}
+
+
 def fountain():
     return {"parts": [cylinder(1.6, 0.7, (0, 0.35, 0), segments=16), cylinder(0.3, 2.2, (0, 1.8, 0), segments=10),
                       cylinder(1.1, 0.25, (0, 2.6, 0), segments=16), sphere(0.35, (0, 3.0, 0)),
@@ -449,5 +454,5 @@ MESHES = {
     "town_boom_gate": boom_gate(), "town_guard_booth": guard_booth(), "town_army_tent": army_tent(),
     "town_rubble": rubble(), "town_planks": planks(), "town_blood_pool": blood_pool(), "town_corpse": corpse(),
     "town_desk": desk(), "town_server_rack": server_rack(), "town_helipad_mark": helipad_mark(),
-    "town_warning_sign": warning_sign(), "town_fountain": fountain(),
+    "town_warning_sign": warning_sign(), "town_fountain": fountain(), "town_crate": crate(),
 }

@@ -116,7 +116,7 @@ def special_children(name):
 
 def districts(scene):
     """One object per district, at its centre, holding its places."""
-    for district, ((x0, z0, x1, z1), centre) in DISTRICTS.items():
+    for district, (_, centre) in DISTRICTS.items():
         table = PLACES[district]
         key = district.lower()
         children = [marker(f"centre{district}", f"Centre_{district}", centre, (centre[0], 0, centre[1]))]

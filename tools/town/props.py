@@ -186,6 +186,10 @@ def industrial(scene):
     for x, z in ((76, -78), (77.5, -80), (76.5, -81.5), (133, -86), (134.5, -85), (134, -92)):
         scene.prop("town_barrel", (x, 0, z), 0, footprint=(0.6, 0.6))
     scene.prop("town_army_truck", (140, 0, -84), 100, footprint=(2.5, 7.5), kind="car")
+    # Loose crates by the hall's doors: the player knocks them about.
+    for x, z, yaw in ((95.5, -95.5, 0), (96.8, -95.5, 8), (96.1, -94.2, 20), (114, -95.5, 12), (115.4, -95.2, 0)):
+        scene.prop("town_loose_crate", (x, 0.4, z), yaw)
+    scene.prop("town_loose_crate", (95.5, 1.21, -95.5), 25)
     # Floodlights over the factory yard and the container rows.
     for x, z, yaw in ((78, -71.5, 180), (132, -71.5, 180), (62, -31, -90), (144, -31, 90)):
         scene.prop("town_floodlight", (x, 0, z), yaw, footprint=(0.4, 0.4), kind="lamp")
