@@ -176,15 +176,14 @@ const ClassLayout& gameDataLayout() {
 }
 
 const RecordSchema& gameDataSchema() {
-  static const RecordSchema schema{gameDataLayout().className, {gameDataLayout(), weaponPowerLayout()},
-                                   std::string(kRecordLibrary)};
+  static const RecordSchema schema{gameDataLayout().className, {gameDataLayout(), weaponPowerLayout()}};
   return schema;
 }
 
 Graph GameDataRecord::toGraph(const GameData& d) {
   static_assert(sizeof(int) == sizeof(std::int32_t), "the record's whole numbers are 32-bit");
   Graph graph;
-  graph.library = std::string(kRecordLibrary);
+  graph.library = recordLibrary();
   GraphBuilder arrays(graph);
   ClassObject o = gameDataLayout().makeObject();
   put(o, "isGameStartedFirstTime", d.isGameStartedFirstTime);

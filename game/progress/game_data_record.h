@@ -1,10 +1,10 @@
 // The byte form of GameData: one MS-NRBF object graph whose root is a
 // "GameData" class record with the 26 members in file order (Boolean, Int32
 // and Single primitives, Boolean[] and Int32[] arrays, and `wp` as an array
-// of "WeaponPower" objects with members Power and damage), all under
-// kRecordLibrary. Arrays shared by two members, and weapon entries shared by
-// two slots, stay shared through a write and a read; null arrays and null
-// entries stay null.
+// of "WeaponPower" objects with members Power and damage), written under
+// recordLibrary() and read under any library name. Arrays shared by two
+// members, and weapon entries shared by two slots, stay shared through a
+// write and a read; null arrays and null entries stay null.
 // Depends on game_data.h and engine/serial.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace gs {
 
 const serial::ClassLayout& weaponPowerLayout();
 const serial::ClassLayout& gameDataLayout();
-// What a save file must hold: a GameData root, WeaponPower elements, our library.
+// What a save file must hold: a GameData root and WeaponPower elements.
 const serial::RecordSchema& gameDataSchema();
 
 struct GameDataRecord {

@@ -1,20 +1,21 @@
 // Settings shared by every save record of the game (the progress file and
 // the reward-timer files): the code library their class records name, and
-// shorthands for declaring their member lists. The library name is fixed for
-// good: files already on players' devices name it, and the reader refuses
-// any other.
-// Depends on engine/serial (class_layout.h, library_name.h).
+// shorthands for declaring their member lists.
+// Depends on engine/serial (class_layout.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "engine/serial/class_layout.h"
-#include "engine/serial/library_name.h"
 
 namespace gs {
 
-inline constexpr std::string_view kRecordLibrary = serial::kDefaultLibraryName;
+// "GraveShift, Version=<version>": the game's own name and the version of the
+// build that writes the file. Reading does not depend on it: a file written
+// by any earlier build loads as long as its classes carry the members we
+// expect.
+const std::string& recordLibrary();
 
 namespace record_member {
 inline serial::MemberLayout boolean(std::string name) {

@@ -18,14 +18,14 @@ using namespace record_member;
 namespace {
 
 RecordSchema schemaOf(const ClassLayout& layout) {
-  return RecordSchema{layout.className, {layout}, std::string(kRecordLibrary)};
+  return RecordSchema{layout.className, {layout}};
 }
 
 // One class object with an int32 or date-time first member and an int32 second.
 template <class First>
 Result<std::vector<std::uint8_t>> writePair(const ClassLayout& layout, First first, std::int32_t second) {
   Graph graph;
-  graph.library = std::string(kRecordLibrary);
+  graph.library = recordLibrary();
   ClassObject object = layout.makeObject();
   [[maybe_unused]] bool stored = object.set(layout.members[0].name, first) &&
                                  object.set(layout.members[1].name, second);

@@ -1,7 +1,8 @@
 // The three reward-timer records and their files "/" + name + ".dat" in the
 // data folder: SaveRewardActive (timePass, index), SaveDateTime (time, index)
-// and SaveDaily (time, dia), each one MS-NRBF class record under the game's
-// record library, class names without a namespace. Reads reject anything
+// and SaveDaily (time, dia), each one MS-NRBF class record written under the
+// game's record library, class names without a namespace. Reads take a file
+// of any library name whose class has exactly these members, and nothing
 // else; writes go through the safe record-file path (game/progress/record_file.h).
 // Depends on engine/serial and game/progress/record_library.h.
 #pragma once

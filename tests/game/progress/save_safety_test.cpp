@@ -1,13 +1,17 @@
 // [Progress][SaveFile] The progress file survives what can go wrong: a save
-// interrupted at any write step, a damaged or foreign file, a damaged backup.
-// An unreadable file is moved aside, never deleted.
+// interrupted at any write step, a damaged file or one of another record, a
+// damaged backup. An unreadable file is moved aside, never deleted; a file
+// written by an earlier build loads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/core/paths.h"
+#include "engine/serial/nrbf_reader.h"
+#include "engine/serial/nrbf_writer.h"
 #include "game/progress/game_data_record.h"
 #include "game/progress/record_file.h"
+#include "game/progress/record_library.h"
 #include "progress_fixture.h"
 
 namespace gs::test {
@@ -182,21 +186,51 @@ TEST_F(SaveSafetyTest, AnOverlongFileIsKeptAsideUnreadAndTheBackupTaken) {
   EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
 }
 
-TEST_F(SaveSafetyTest, AFileOfAnotherRecordOrLibraryIsNotTakenForProgress) {
+TEST_F(SaveSafetyTest, AFileOfAnotherRecordIsNotTakenForProgress) {
   GameController& gc = addController();
   gc.coinMoney = 100;
   gc.Save();
   auto bytes = readFileBytes(savePath());
   std::string text(bytes.begin(), bytes.end());
-  // Same length, another code library: not ours.
-  const auto at = text.find("Assembly-CSharp");
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, 15, "Assembly-Foreig");
+  // Same length, another class: not a progress record.
+  text.replace(text.find("GameData"), 8, "GamePlan");
   for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);
   writeFileText(savePath(), text);
   GameController::instance.reset();
   EXPECT_EQ(addController("Restarted").coinMoney, 0);
   EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
+}
+
+// The first builds of the game wrote their saves under the library name
+// below, and every build names its own version: the progress in any of them
+// loads, and the next save names this build.
+TEST_F(SaveSafetyTest, AFileWrittenUnderAnEarlierBuildsLibraryNameLoads) {
+  for (const char* library : {"Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
+                              "GraveShift, Version=0.0.1"}) {
+    SCOPED_TRACE(library);
+    for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);
+    GameController::instance.reset();
+    GameController& gc = addController();
+    gc.coinMoney = 4321;
+    gc.levels[3] = true;
+    gc.Save();
+    serial::Result<serial::Graph> written = serial::readAnyNrbf(readFileBytes(savePath()));
+    ASSERT_TRUE(written.ok());
+    ASSERT_EQ(written.value().library, recordLibrary());
+    written.value().library = library;
+    writeFileBytes(savePath(), serial::writeNrbf(written.value()).value());
+    std::filesystem::remove(backupPathOf(savePath()));
+    clearLog();
+
+    GameController::instance.reset();
+    GameController& restarted = addController("Restarted");
+    EXPECT_EQ(restarted.coinMoney, 4321);
+    EXPECT_TRUE(restarted.levels[3]);
+    EXPECT_FALSE(logged("cannot be read"));
+    EXPECT_TRUE(filesStartingWith("GameData.dat.damaged-").empty());
+    restarted.Save();
+    EXPECT_EQ(serial::readAnyNrbf(readFileBytes(savePath())).value().library, recordLibrary());
+  }
 }
 
 }  // namespace
