@@ -14,7 +14,9 @@
 #include "engine/render/sdl_platform.h"
 #include "engine/sound/audio_listener.h"
 #include "game/autoplay/finite_check.h"
+#include "game/progress/game_data_record.h"
 #include "game/progress/save_show.h"
+#include "game/rewards/reward_records.h"
 
 #ifndef GS_VERSION
 #define GS_VERSION "0.0.0"
@@ -124,7 +126,11 @@ int main(int argc, char** argv) {
   }
   gs::setDataDir(options.dataDir.empty() ? gs::defaultDataDir() : options.dataDir);
   // The parser accepts only "save show FILE".
-  if (!options.command.empty()) return gs::runSaveShow(options.command[2]);
+  if (!options.command.empty()) {
+    const gs::serial::RecordSchema* const recordFiles[] = {&gs::gameDataSchema(), &gs::saveRewardActiveSchema(),
+                                                           &gs::saveDateTimeSchema(), &gs::saveDailySchema()};
+    return gs::runSaveShow(options.command[2], recordFiles);
+  }
   gs::setLogFile(gs::dataDir() + "/graveshift.log");
   return gs::runGame(options);
 }

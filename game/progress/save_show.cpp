@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/serial/calendar.h"
 #include "engine/serial/nrbf_reader.h"
-#include "game/progress/game_data_record.h"
 #include "game/progress/record_file.h"
-#include "game/rewards/reward_clock.h"
-#include "game/rewards/reward_records.h"
 
 namespace gs {
 
@@ -18,9 +16,8 @@ using OrderedJson = nlohmann::ordered_json;
 
 namespace {
 
-const RecordSchema* schemaForRoot(std::string_view className) {
-  for (const RecordSchema* schema :
-       {&gameDataSchema(), &saveRewardActiveSchema(), &saveDateTimeSchema(), &saveDailySchema()})
+const RecordSchema* schemaForRoot(std::string_view className, RecordFileKinds kinds) {
+  for (const RecordSchema* schema : kinds)
     if (schema->rootClass == className) return schema;
   return nullptr;
 }
@@ -126,12 +123,12 @@ void print(const OrderedJson& j, int indent, std::string& out) {
 
 }  // namespace
 
-Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes) {
+Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes, RecordFileKinds kinds) {
   Result<Graph> any = readAnyNrbf(bytes);
   if (!any) return Error{"not a readable record file: " + any.error().text(), {}};
   const ClassObject* root = any.value().rootObject();
   if (!root) return Error{"the file's first object is not a class record", {}};
-  const RecordSchema* schema = schemaForRoot(root->className);
+  const RecordSchema* schema = schemaForRoot(root->className, kinds);
   if (!schema) return Error{"not one of Grave Shift's record files (it holds a " + root->className + ")", {}};
   Result<Graph> graph = readNrbf(bytes, *schema);
   if (!graph) return Error{"a damaged " + schema->rootClass + " record: " + graph.error().text(), {}};
@@ -144,13 +141,14 @@ std::string recordFileText(const OrderedJson& json) {
   return text;
 }
 
-int runSaveShow(const std::string& file) {
+int runSaveShow(const std::string& file, RecordFileKinds kinds) {
   const RecordFileBytes bytes = readRecordFileBytes(file);
   if (!bytes.error.empty()) {
     std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), bytes.error.c_str());
     return 1;
   }
-  auto json = recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()});
+  auto json =
+      recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()}, kinds);
   if (!json) {
     std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), json.error().text().c_str());
     return 1;
