@@ -103,7 +103,8 @@ int runGame(const CommandLine& options) {
     }
   }
   PlayerPrefs::flushIfOpen();
-  return finiteCheck && finiteCheck->failed() ? 3 : 0;
+  // A run the game had to stop (a save it cannot open) ends with its status.
+  return finiteCheck && finiteCheck->failed() ? 3 : Application::exitStatus();
 }
 
 }  // namespace
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
     const gs::serial::RecordSchema* const recordFiles[] = {&gs::gameDataSchema(), &gs::saveRewardActiveSchema(),
                                                            &gs::saveDateTimeSchema(), &gs::saveDailySchema()};
     return gs::runSaveShow(options.command[2], recordFiles);
+  }
+  if (std::string why = gs::claimDataDir(gs::dataDir()); !why.empty()) {
+    std::fprintf(stderr, "graveshift: %s\n", why.c_str());
+    return 1;
   }
   gs::setLogFile(gs::dataDir() + "/graveshift.log");
   return gs::runGame(options);

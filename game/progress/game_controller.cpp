@@ -106,6 +106,7 @@ void GameController::MakeSingleton() {
 
 void GameController::InitializeGameVariables() {
   Load();
+  if (saveOutOfReach_) return;
   if (data) {
     isGameStartedFirstTime = data->getIsGameStartedFirstTime();
     if (!isGameStartedFirstTime) {
@@ -218,12 +219,14 @@ void GameController::Save() {
 }
 
 void GameController::Load() {
-  readRecordFile(saveFilePath(), [this](std::span<const std::uint8_t> bytes) -> std::string {
-    serial::Result<GameData> record = GameDataRecord::read(bytes);
-    if (!record) return record.error().text();
-    data = std::make_unique<GameData>(std::move(record).value());
-    return "";
-  });
+  const RecordFileSource source =
+      readRecordFile(saveFilePath(), [this](std::span<const std::uint8_t> bytes) -> std::string {
+        serial::Result<GameData> record = GameDataRecord::read(bytes);
+        if (!record) return record.error().text();
+        data = std::make_unique<GameData>(std::move(record).value());
+        return "";
+      });
+  saveOutOfReach_ = source == RecordFileSource::OutOfReach;
 }
 
 void GameController::UnLockAllWeapons() {

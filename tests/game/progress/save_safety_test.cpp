@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "as_ordinary_user.h"
+#include "engine/core/application.h"
 #include "engine/core/paths.h"
 #include "engine/serial/nrbf_reader.h"
 #include "engine/serial/nrbf_writer.h"
@@ -24,9 +26,9 @@ int coinsIn(const std::string& path) {
   return record.ok() ? record.value().getCoins() : -1;
 }
 
-// Steps of one safe write: create the file beside, write, flush, keep the
-// backup, rename over the old one.
-constexpr int kWriteSteps = 5;
+// Steps of one save over an earlier one: the backup, then the file itself,
+// each created beside, written, flushed and renamed into place.
+constexpr int kWriteSteps = 8;
 
 TEST_F(SaveSafetyTest, ASaveInterruptedAtAnyStepLeavesTheOldProgressLoadable) {
   for (int failing = 1; failing <= kWriteSteps; ++failing) {
@@ -45,6 +47,9 @@ TEST_F(SaveSafetyTest, ASaveInterruptedAtAnyStepLeavesTheOldProgressLoadable) {
     failWriteStepForTesting(0);
     EXPECT_TRUE(logged("was not saved")) << "the failure is reported";
     EXPECT_FALSE(fileExists(savePath() + ".tmp")) << "no half-written file is left behind";
+    EXPECT_FALSE(fileExists(backupPathOf(savePath()) + ".tmp")) << "nor a half-written backup";
+    const int backup = coinsIn(backupPathOf(savePath()));
+    EXPECT_TRUE(backup == 0 || backup == 100) << "the backup is the first start's or the whole previous file";
 
     GameController::instance.reset();
     GameController& restarted = addController("Restarted");
@@ -57,6 +62,28 @@ TEST_F(SaveSafetyTest, ASaveInterruptedAtAnyStepLeavesTheOldProgressLoadable) {
     EXPECT_EQ(coinsIn(savePath()), 300);
     EXPECT_EQ(coinsIn(backupPathOf(savePath())), 100);
   }
+}
+
+// The backup is written as the file is, beside it and renamed into place, so
+// that a crash while it is written cannot leave a half-copied backup: the
+// old backup file is never opened for writing.
+TEST_F(SaveSafetyTest, TheBackupIsReplacedWholeNeverRewrittenInPlace) {
+  GameController& gc = addController();
+  gc.coinMoney = 100;
+  gc.Save();
+  gc.coinMoney = 200;
+  gc.Save();
+  const std::string backup = backupPathOf(savePath());
+  ASSERT_EQ(coinsIn(backup), 100);
+  // A second name for the backup as it is now: written in place, it would change too.
+  const std::string previousBackup = dir + "/previous-backup";
+  std::filesystem::create_hard_link(backup, previousBackup);
+
+  gc.coinMoney = 300;
+  gc.Save();
+  EXPECT_EQ(coinsIn(backup), 200);
+  EXPECT_EQ(coinsIn(savePath()), 300);
+  EXPECT_EQ(coinsIn(previousBackup), 100) << "the earlier backup file was left whole";
 }
 
 TEST_F(SaveSafetyTest, AHalfWrittenFileBesideTheSaveIsIgnored) {
@@ -184,6 +211,60 @@ TEST_F(SaveSafetyTest, AnOverlongFileIsKeptAsideUnreadAndTheBackupTaken) {
   EXPECT_EQ(addController("Restarted").coinMoney, 100);
   EXPECT_TRUE(logged("too long for a record file"));
   EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
+}
+
+// A save the game cannot open (no permission, or not a file at all) is not
+// damaged: it stays exactly as it is, no first start is written over it, and
+// the game stops with status 1 and one line saying why.
+TEST_F(SaveSafetyTest, ASaveThatCannotBeOpenedIsLeftAloneAndStopsTheGame) {
+  struct Case {
+    const char* name;
+    void (*makeOutOfReach)(const std::string& path);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"no permission", [](const std::string& path) { std::filesystem::permissions(path, std::filesystem::perms::none); },
+       "cannot be opened (Permission denied); it is not damaged and is left as it is"},
+      {"a folder in its place",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       "is not a file; it is not damaged and is left as it is"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove_all(file);
+    GameController::instance.reset();
+    GameController& gc = addController();
+    gc.coinMoney = 700;
+    gc.Save();
+    GameController::instance.reset();
+    const auto saved = readFileBytes(savePath());
+    c.makeOutOfReach(savePath());
+    openToOrdinaryUser(dir);
+    clearLog();
+
+    const int failed = asOrdinaryUser([&] {
+      Application::clearQuitRequest();
+      GameController& restarted = addController("Restarted");
+      int failures = 0;
+      if (Application::exitStatus() != 1) failures |= 1;
+      if (restarted.data || restarted.coinMoney != 0) failures |= 2;  // nor loaded nor a first start
+      restarted.Save();
+      if (!logged(std::string("SAVE: the file ") + savePath() + " " + c.said)) failures |= 4;
+      return failures;
+    });
+    Application::clearQuitRequest();
+    EXPECT_EQ(failed, 0) << "1: the game goes on, 2: a record was made, 4: nothing said why";
+    std::filesystem::permissions(savePath(), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(filesStartingWith("GameData.dat.damaged-").empty()) << "nothing is moved aside";
+    if (std::filesystem::is_regular_file(savePath())) {
+      EXPECT_EQ(readFileBytes(savePath()), saved) << "the file is untouched";
+    } else {
+      EXPECT_TRUE(std::filesystem::is_empty(savePath())) << "the folder is untouched";
+    }
+  }
 }
 
 TEST_F(SaveSafetyTest, AFileOfAnotherRecordIsNotTakenForProgress) {

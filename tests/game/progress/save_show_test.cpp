@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <limits>
 
 #include "game/progress/game_controller.h"
 #include "game/progress/game_data_record.h"
@@ -76,6 +77,32 @@ TEST_F(SaveShowTest, TheTimerFilesShowTheirMembers) {
     EXPECT_EQ(json.value().dump(), c.expected);
     EXPECT_EQ(nlohmann::ordered_json::parse(recordFileText(json.value()), nullptr, false), json.value());
   }
+}
+
+// JSON has no NaN or infinity: such a float shows as its name in a string,
+// the document stays valid JSON, and a note says so.
+TEST_F(SaveShowTest, FloatsThatAreNotNumbersShowAsTextsWithANote) {
+  GameData d;
+  d.setBgV(std::numeric_limits<float>::quiet_NaN());
+  d.setSfxV(std::numeric_limits<float>::infinity());
+  d.setMasterVolume(-std::numeric_limits<float>::infinity());
+  d.SetTotalTimePlayed(2.5f);
+  std::vector<std::string> notes;
+  auto json = recordFileJson(GameDataRecord::write(d).value(), recordFiles(), &notes);
+  ASSERT_TRUE(json.ok()) << json.error().text();
+  EXPECT_EQ(json.value()["_BgV"], "NaN");
+  EXPECT_EQ(json.value()["_SfxV"], "Infinity");
+  EXPECT_EQ(json.value()["_masterVolume"], "-Infinity");
+  EXPECT_EQ(json.value()["TotalTimePlayed"], 2.5);
+
+  const std::string text = recordFileText(json.value());
+  const auto reparsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  EXPECT_FALSE(reparsed.is_discarded()) << text;
+  EXPECT_EQ(reparsed, json.value());
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_NE(notes[0].find("_BgV holds NaN"), std::string::npos) << notes[0];
+  EXPECT_NE(notes[1].find("_SfxV holds Infinity"), std::string::npos) << notes[1];
+  EXPECT_NE(notes[2].find("_masterVolume holds -Infinity"), std::string::npos) << notes[2];
 }
 
 TEST_F(SaveShowTest, DamagedAndForeignFilesAreRefusedWithOneClearReason) {

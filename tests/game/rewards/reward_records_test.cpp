@@ -1,7 +1,11 @@
 // [Rewards][RecordFiles] Timer files written by earlier builds, under the
-// library names those builds used, load into the timers unchanged.
+// library names those builds used, load into the timers unchanged; a timer
+// file that cannot be opened is left alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/application.h"
 #include "engine/serial/nrbf_reader.h"
 #include "engine/serial/nrbf_writer.h"
 #include "game/progress/record_library.h"
@@ -10,6 +14,7 @@
 #include "game/rewards/reward_records.h"
 #include "game/rewards/time_reward.h"
 #include "reward_fixture.h"
+#include "tests/game/progress/as_ordinary_user.h"
 
 namespace gs::test {
 namespace {
@@ -47,6 +52,29 @@ TEST_F(RewardRecordsTest, TimerFilesOfAnEarlierBuildsLibraryNameLoad) {
     EXPECT_TRUE(filesStartingWith("time.dat.damaged-").empty());
     EXPECT_TRUE(filesStartingWith("daily.dat.damaged-").empty());
   }
+}
+
+// A timer file the game cannot open is not damaged: the timer neither moves
+// it aside nor writes a fresh one over it, and the game stops.
+TEST_F(RewardRecordsTest, ATimerFileThatCannotBeOpenedIsLeftAloneAndStopsTheGame) {
+  const std::string path = rewardFilePath("time");
+  { TimeReward first("time", 0, 0, 12); }
+  const auto saved = readFileBytes(path);
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  openToOrdinaryUser(dir);
+
+  const int failed = asOrdinaryUser([&] {
+    Application::clearQuitRequest();
+    TimeReward timer("time", 0, 0, 12);
+    advance(86'400);
+    timer.Check();
+    return Application::exitStatus() == 1 ? 0 : 1;
+  });
+  Application::clearQuitRequest();
+  EXPECT_EQ(failed, 0) << "the game goes on";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  EXPECT_EQ(readFileBytes(path), saved);
+  EXPECT_TRUE(filesStartingWith("time.dat.damaged-").empty());
 }
 
 }  // namespace
