@@ -210,12 +210,11 @@ void GameController::Save() {
     return;
   }
   fillRecord(*data);
-  serial::Result<std::vector<std::uint8_t>> bytes = GameDataRecord::write(*data);
-  if (!bytes) {
-    log("SAVE: the progress record cannot be written (" + bytes.error().text() + "); " + path + " is unchanged");
+  if (std::string err = GameDataRecord::writeInto(*data, saveBytes_); !err.empty()) {
+    log("SAVE: the progress record cannot be written (" + err + "); " + path + " is unchanged");
     return;
   }
-  writeRecordFile(path, bytes.value());
+  writeRecordFile(path, saveBytes_);
 }
 
 void GameController::Load() {

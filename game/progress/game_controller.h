@@ -14,8 +14,10 @@
 // preference_keys.h, engine/core (component, prefs, paths, log).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/description.h"
 #include "game/progress/game_data.h"
@@ -88,6 +90,8 @@ class GameController : public Component {
   // The save file is there but cannot be opened: the game is stopping, and
   // no first start may be written in its place.
   bool saveOutOfReach_ = false;
+  // The bytes of the last save; kept so that each save reuses the buffer.
+  std::vector<std::uint8_t> saveBytes_;
 };
 
 }  // namespace gs

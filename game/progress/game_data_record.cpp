@@ -1,9 +1,7 @@
 // GameData to and from its save-record bytes.
 #include "game/progress/game_data_record.h"
 
-#include "engine/serial/nrbf_reader.h"
-#include "engine/serial/nrbf_writer.h"
-#include "game/progress/record_graph_codec.h"
+#include "game/progress/record_codec.h"
 #include "game/progress/record_library.h"
 
 namespace gs {
@@ -14,16 +12,16 @@ const ClassLayout& weaponPowerLayout() { return recordLayout<WeaponPower>(); }
 const ClassLayout& gameDataLayout() { return recordLayout<GameData>(); }
 const RecordSchema& gameDataSchema() { return recordSchema<GameData>(); }
 
-Graph GameDataRecord::toGraph(const GameData& data) { return recordToGraph(data, recordLibrary()); }
-
-Result<GameData> GameDataRecord::fromGraph(const Graph& graph) { return recordFromGraph<GameData>(graph); }
-
-Result<std::vector<std::uint8_t>> GameDataRecord::write(const GameData& data) { return writeNrbf(toGraph(data)); }
-
-Result<GameData> GameDataRecord::read(std::span<const std::uint8_t> bytes) {
-  Result<Graph> graph = readNrbf(bytes, gameDataSchema());
-  if (!graph) return graph.error();
-  return fromGraph(graph.value());
+Result<std::vector<std::uint8_t>> GameDataRecord::write(const GameData& data) {
+  std::vector<std::uint8_t> bytes;
+  if (std::string err = writeInto(data, bytes); !err.empty()) return Error{"GameData: " + err, {}};
+  return bytes;
 }
+
+std::string GameDataRecord::writeInto(const GameData& data, std::vector<std::uint8_t>& out) {
+  return writeRecordStream(data, recordLibrary(), out);
+}
+
+Result<GameData> GameDataRecord::read(std::span<const std::uint8_t> bytes) { return readRecordStream<GameData>(bytes); }
 
 }  // namespace gs

@@ -5,15 +5,16 @@
 // recordLibrary() and read under any library name. Arrays shared by two
 // members, and weapon entries shared by two slots, stay shared through a
 // write and a read; null arrays and null entries stay null.
-// Depends on game_data.h and engine/serial.
+// Depends on game_data.h, record_codec.h and engine/serial.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include <string>
+
 #include "engine/serial/class_layout.h"
-#include "engine/serial/record_graph.h"
 #include "engine/serial/result.h"
 #include "game/progress/game_data.h"
 
@@ -25,9 +26,10 @@ const serial::ClassLayout& gameDataLayout();
 const serial::RecordSchema& gameDataSchema();
 
 struct GameDataRecord {
-  static serial::Graph toGraph(const GameData& data);
-  static serial::Result<GameData> fromGraph(const serial::Graph& graph);
   static serial::Result<std::vector<std::uint8_t>> write(const GameData& data);
+  // As write(), into `out` (its capacity kept, as the controller's saves
+  // reuse it): "" or why the record cannot be written.
+  static std::string writeInto(const GameData& data, std::vector<std::uint8_t>& out);
   // Rejects anything that is not a GameData of exactly this member list.
   static serial::Result<GameData> read(std::span<const std::uint8_t> bytes);
 };

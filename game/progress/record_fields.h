@@ -23,13 +23,16 @@
 #include "game/progress/shared_array.h"
 
 #define GS_RECORD_DECLARE_FIELD(type, name) type name{};
+#define GS_RECORD_FIELD_TYPE(type, name) type,
 #define GS_RECORD_VISIT_FIELD(type, name) visit(std::string_view(#name), self.name);
 
-// Inside a record type: kClassName (the class name in the file), the members
-// of LIST, and forEachField(self, visit), which calls visit(name, member) for
-// each in file order.
+// Inside a record type: kClassName (the class name in the file), FieldTypes
+// (the members' types, then void), the members of LIST, and
+// forEachField(self, visit), which calls visit(name, member) for each in file
+// order.
 #define GS_RECORD_FIELDS(Class, LIST)                                 \
   static constexpr std::string_view kClassName = #Class;              \
+  using FieldTypes = ::gs::RecordTypeList<LIST(GS_RECORD_FIELD_TYPE) void>; \
   template <class Self, class Visit>                                  \
   static void forEachField(Self& self, Visit&& visit) {               \
     LIST(GS_RECORD_VISIT_FIELD)                                       \
@@ -37,6 +40,10 @@
   LIST(GS_RECORD_DECLARE_FIELD)
 
 namespace gs {
+
+// Types at compile time only; never made.
+template <class... Types>
+struct RecordTypeList;
 
 // The way in to a record's members for the code that writes and reads it; a
 // record whose members are private befriends this.
@@ -49,10 +56,17 @@ struct RecordAccess {
   static constexpr std::string_view className() {
     return Record::kClassName;
   }
+  // Record's member types (a RecordTypeList ending in void) as `type`.
+  template <class Record>
+  struct FieldTypes {
+    using type = typename Record::FieldTypes;
+  };
 };
 
 template <class T>
-struct IsRecordArray : std::false_type {};
+struct IsRecordArray : std::false_type {
+  using Record = void;
+};
 template <class Element>
 struct IsRecordArray<SharedArray<std::shared_ptr<Element>>> : std::true_type {
   using Record = Element;

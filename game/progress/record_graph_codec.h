@@ -1,7 +1,8 @@
-// Any record described with GS_RECORD_FIELDS (record_fields.h) to and from
-// the save-record graph of engine/serial. An array (or an array's entry)
-// shared by two members becomes one node and comes back as one shared array;
-// null arrays and null entries stay null.
+// Any record described with GS_RECORD_FIELDS (record_fields.h) from the
+// save-record graph engine/serial's full reader makes: the way in for files
+// laid out in a form the one-pass reader (record_codec.h) leaves to it. A
+// node referred to from two members (or two array slots) comes back as one
+// shared array (or entry); null arrays and null entries stay null.
 // Depends on record_fields.h and engine/serial (record_graph.h, result.h).
 #pragma once
 
@@ -10,7 +11,6 @@
 #include <map>
 #include <string>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/serial/record_graph.h"
@@ -20,58 +20,6 @@
 namespace gs {
 
 namespace record_graph_detail {
-
-// Adds each distinct array (or array entry) once, so that sharing survives.
-class Builder {
- public:
-  explicit Builder(serial::Graph& graph) : graph_(graph) {}
-
-  template <class Record>
-  serial::ClassObject object(const Record& record) {
-    serial::ClassObject out{std::string(RecordAccess::className<Record>()), {}};
-    RecordAccess::forEachField(record, [&](std::string_view name, const auto& member) {
-      using T = std::decay_t<decltype(member)>;
-      out.members.push_back({std::string(name), recordMemberType<T>(), value(member)});
-    });
-    return out;
-  }
-
- private:
-  serial::Value value(bool v) { return v; }
-  serial::Value value(int v) { return std::int32_t{v}; }
-  serial::Value value(float v) { return v; }
-  serial::Value value(serial::DateTime v) { return v; }
-  serial::Value value(const SharedArray<bool>& array) {
-    return once(array.identity(), [&] { return graph_.add(serial::BoolArray{array.values()}); });
-  }
-  serial::Value value(const SharedArray<int>& array) {
-    return once(array.identity(), [&] {
-      return graph_.add(serial::Int32Array{std::vector<std::int32_t>(array.begin(), array.end())});
-    });
-  }
-  template <class Element>
-  serial::Value value(const SharedArray<std::shared_ptr<Element>>& array) {
-    return once(array.identity(), [&] {
-      serial::ObjectArray out{std::string(RecordAccess::className<Element>()), {}};
-      for (const std::shared_ptr<Element>& entry : array) {
-        out.elements.push_back(once(entry.get(), [&] { return graph_.add(object(*entry)); }));
-      }
-      return graph_.add(std::move(out));
-    });
-  }
-
-  template <class Make>
-  serial::Reference once(const void* identity, Make make) {
-    if (!identity) return serial::Reference{};
-    if (auto found = added_.find(identity); found != added_.end()) return found->second;
-    serial::NodeId node = make();
-    added_.emplace(identity, node);
-    return node;
-  }
-
-  serial::Graph& graph_;
-  std::unordered_map<const void*, serial::NodeId> added_;
-};
 
 // Turns graph nodes back into shared arrays, one per distinct node.
 class Reader {
@@ -169,16 +117,6 @@ class Reader {
 };
 
 }  // namespace record_graph_detail
-
-template <class Record>
-serial::Graph recordToGraph(const Record& record, const std::string& library) {
-  serial::Graph graph;
-  graph.library = library;
-  record_graph_detail::Builder builder(graph);
-  serial::ClassObject root = builder.object(record);
-  graph.root = graph.add(std::move(root));
-  return graph;
-}
 
 template <class Record>
 serial::Result<Record> recordFromGraph(const serial::Graph& graph) {

@@ -3,10 +3,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/serial/nrbf_reader.h"
-#include "engine/serial/nrbf_writer.h"
+#include "game/progress/record_codec.h"
 #include "game/progress/record_file.h"
-#include "game/progress/record_graph_codec.h"
 #include "game/progress/record_library.h"
 
 namespace gs {
@@ -17,14 +15,16 @@ namespace {
 
 template <class Record>
 Result<std::vector<std::uint8_t>> writeAny(const Record& record) {
-  return writeNrbf(recordToGraph(record, recordLibrary()));
+  std::vector<std::uint8_t> bytes;
+  if (std::string err = writeRecordStream(record, recordLibrary(), bytes); !err.empty()) {
+    return Error{std::string(Record::kClassName) + ": " + err, {}};
+  }
+  return bytes;
 }
 
 template <class Record>
 Result<Record> readAny(std::span<const std::uint8_t> bytes) {
-  Result<Graph> graph = readNrbf(bytes, recordSchema<Record>());
-  if (!graph) return graph.error();
-  return recordFromGraph<Record>(graph.value());
+  return readRecordStream<Record>(bytes);
 }
 
 template <class Record>
