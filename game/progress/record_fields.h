@@ -30,13 +30,13 @@
 // (the members' types, then void), the members of LIST, and
 // forEachField(self, visit), which calls visit(name, member) for each in file
 // order.
-#define GS_RECORD_FIELDS(Class, LIST)                                 \
-  static constexpr std::string_view kClassName = #Class;              \
+#define GS_RECORD_FIELDS(Class, LIST)                                       \
+  static constexpr std::string_view kClassName = #Class;                    \
   using FieldTypes = ::gs::RecordTypeList<LIST(GS_RECORD_FIELD_TYPE) void>; \
-  template <class Self, class Visit>                                  \
-  static void forEachField(Self& self, Visit&& visit) {               \
-    LIST(GS_RECORD_VISIT_FIELD)                                       \
-  }                                                                   \
+  template <class Self, class Visit>                                        \
+  static void forEachField(Self& self, Visit&& visit) {                     \
+    LIST(GS_RECORD_VISIT_FIELD)                                             \
+  }                                                                         \
   LIST(GS_RECORD_DECLARE_FIELD)
 
 namespace gs {
