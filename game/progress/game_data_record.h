@@ -10,9 +10,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "engine/serial/class_layout.h"
 #include "engine/serial/result.h"

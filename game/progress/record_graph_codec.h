@@ -9,8 +9,8 @@
 #include <any>
 #include <cstdint>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/serial/record_graph.h"

@@ -23,19 +23,15 @@ Result<std::vector<std::uint8_t>> writeAny(const Record& record) {
 }
 
 template <class Record>
-Result<Record> readAny(std::span<const std::uint8_t> bytes) {
-  return readRecordStream<Record>(bytes);
-}
-
-template <class Record>
 bool loadFile(const std::string& name, Record& record) {
   RecordFileSource source = readRecordFile(rewardFilePath(name), [&](std::span<const std::uint8_t> bytes) {
-    Result<Record> loaded = readAny<Record>(bytes);
+    Result<Record> loaded = readRecordStream<Record>(bytes);
     if (!loaded) return loaded.error().text();
     record = loaded.value();
     return std::string();
   });
-  return source != RecordFileSource::None;
+  // A file out of reach loads nothing: the game is stopping (record_file.h).
+  return source == RecordFileSource::File || source == RecordFileSource::Backup;
 }
 
 template <class Record>
@@ -62,10 +58,12 @@ Result<std::vector<std::uint8_t>> writeRecord(const SaveDateTime& r) { return wr
 Result<std::vector<std::uint8_t>> writeRecord(const SaveDaily& r) { return writeAny(r); }
 
 Result<SaveRewardActive> readSaveRewardActive(std::span<const std::uint8_t> bytes) {
-  return readAny<SaveRewardActive>(bytes);
+  return readRecordStream<SaveRewardActive>(bytes);
 }
-Result<SaveDateTime> readSaveDateTime(std::span<const std::uint8_t> bytes) { return readAny<SaveDateTime>(bytes); }
-Result<SaveDaily> readSaveDaily(std::span<const std::uint8_t> bytes) { return readAny<SaveDaily>(bytes); }
+Result<SaveDateTime> readSaveDateTime(std::span<const std::uint8_t> bytes) {
+  return readRecordStream<SaveDateTime>(bytes);
+}
+Result<SaveDaily> readSaveDaily(std::span<const std::uint8_t> bytes) { return readRecordStream<SaveDaily>(bytes); }
 
 std::string rewardFilePath(const std::string& name) { return persistentDataPath() + "/" + name + ".dat"; }
 

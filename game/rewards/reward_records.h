@@ -62,7 +62,8 @@ serial::Result<SaveDaily> readSaveDaily(std::span<const std::uint8_t> bytes);
 std::string rewardFilePath(const std::string& name);
 
 // Reads the timer file `name` into `record`; false when neither it nor its
-// backup can be read (or there is none), leaving `record` untouched.
+// backup can be read (or there is none, or it is out of reach and the game
+// stops), leaving `record` untouched.
 bool loadRewardFile(const std::string& name, SaveRewardActive& record);
 bool loadRewardFile(const std::string& name, SaveDateTime& record);
 bool loadRewardFile(const std::string& name, SaveDaily& record);

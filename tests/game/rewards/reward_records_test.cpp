@@ -55,7 +55,8 @@ TEST_F(RewardRecordsTest, TimerFilesOfAnEarlierBuildsLibraryNameLoad) {
 }
 
 // A timer file the game cannot open is not damaged: the timer neither moves
-// it aside nor writes a fresh one over it, and the game stops.
+// it aside nor writes a fresh one over it, pays nothing it has not counted,
+// and the game stops.
 TEST_F(RewardRecordsTest, ATimerFileThatCannotBeOpenedIsLeftAloneAndStopsTheGame) {
   const std::string path = rewardFilePath("time");
   { TimeReward first("time", 0, 0, 12); }
@@ -66,12 +67,13 @@ TEST_F(RewardRecordsTest, ATimerFileThatCannotBeOpenedIsLeftAloneAndStopsTheGame
   const int failed = asOrdinaryUser([&] {
     Application::clearQuitRequest();
     TimeReward timer("time", 0, 0, 12);
-    advance(86'400);
+    int paid = 0;
+    timer.AddCallBack([&](int) { ++paid; });
     timer.Check();
-    return Application::exitStatus() == 1 ? 0 : 1;
+    return (Application::exitStatus() == 1 ? 0 : 1) | (paid == 0 ? 0 : 2);
   });
   Application::clearQuitRequest();
-  EXPECT_EQ(failed, 0) << "the game goes on";
+  EXPECT_EQ(failed, 0) << "1: the game goes on, 2: the timer paid at once";
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   EXPECT_EQ(readFileBytes(path), saved);
   EXPECT_TRUE(filesStartingWith("time.dat.damaged-").empty());
