@@ -282,11 +282,11 @@ TEST_F(SaveSafetyTest, AFileOfAnotherRecordIsNotTakenForProgress) {
   EXPECT_EQ(filesStartingWith("GameData.dat.damaged-").size(), 1u);
 }
 
-// The first builds of the game wrote their saves under the library name
-// below, and every build names its own version: the progress in any of them
-// loads, and the next save names this build.
-TEST_F(SaveSafetyTest, AFileWrittenUnderAnEarlierBuildsLibraryNameLoads) {
-  for (const char* library : {"Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
+// A save names the library that wrote it, and every build names its own
+// version: a file under another library's name or an earlier build's loads
+// when its classes and members match, and the next save names this build.
+TEST_F(SaveSafetyTest, AFileWrittenUnderAnotherLibraryNameLoads) {
+  for (const char* library : {"NightShift.Records, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null",
                               "GraveShift, Version=0.0.1"}) {
     SCOPED_TRACE(library);
     for (const std::string& file : filesStartingWith("GameData.dat")) std::filesystem::remove(file);

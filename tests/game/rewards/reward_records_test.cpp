@@ -30,9 +30,9 @@ std::vector<std::uint8_t> underLibrary(const serial::Result<std::vector<std::uin
   return serial::writeNrbf(graph).value();
 }
 
-TEST_F(RewardRecordsTest, TimerFilesOfAnEarlierBuildsLibraryNameLoad) {
+TEST_F(RewardRecordsTest, TimerFilesWrittenUnderAnotherLibraryNameLoad) {
   const serial::DateTime then = addSeconds(now, -3'600);
-  for (const std::string library : {"Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
+  for (const std::string library : {"NightShift.Records, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null",
                                     "GraveShift, Version=0.0.1"}) {
     SCOPED_TRACE(library);
     writeFileBytes(rewardFilePath("active"), underLibrary(writeRecord(SaveRewardActive{17, 2}), library));
