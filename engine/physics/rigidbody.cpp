@@ -84,6 +84,19 @@ void Rigidbody::setIsKinematic(bool kinematic) {
   changed(*this, state_);
 }
 
+void Rigidbody::setSleepSettings(const RigidbodySleep& settings) {
+  auto valid = [](float v) { return std::isfinite(v) && v >= 0; };
+  if (!valid(settings.linearSpeed) || !valid(settings.angularSpeed) || !valid(settings.stillSeconds)) {
+    logs("PHYSICS: ", gameObject().name(), ": sleep settings (", settings.linearSpeed, " m/s, ", settings.angularSpeed,
+         " rad/s, ", settings.stillSeconds, " s) must be finite and not negative; the body keeps its own");
+    return;
+  }
+  sleep_ = settings;
+  // Only the thresholds live in Bullet's body; putting it in afresh would
+  // find its pairs anew for nothing.
+  if (state_ && state_->rb) state_->rb->setSleepingThresholds(sleep_.linearSpeed, sleep_.angularSpeed);
+}
+
 void Rigidbody::setConstraints(int freezeBits) {
   constraints_ = freezeBits & kFreezeAll;
   changed(*this, state_);

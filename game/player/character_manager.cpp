@@ -186,7 +186,7 @@ void CharacterManager::FillHealthCoins() {
   log(" have MOney");
 }
 
-void CharacterManager::DoDamage(int force, int __damage, int hitDirection) {
+void CharacterManager::DoDamage(int force, int damage, int hitDirection) {
   Camera* camera = _sceneCamera.get();
   GameSceneManager* registry = _gameSceneManager.get();
   if (!camera || !registry || _aiBodyPartLayer < 0) return;
@@ -199,7 +199,7 @@ void CharacterManager::DoDamage(int force, int __damage, int hitDirection) {
   Rigidbody* bodyPart = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
   if (!bodyPart) return;
   if (AIStateMachine* zombie = registry->GetAIStateMachine(bodyPart->id()))
-    zombie->TakeDamage(hit.point, ray.direction * static_cast<float>(force), __damage, bodyPart, 0);
+    zombie->TakeDamage(hit.point, ray.direction * static_cast<float>(force), damage, bodyPart, 0);
 }
 
 }  // namespace gs

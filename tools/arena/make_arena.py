@@ -211,11 +211,12 @@ def managers():
             {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]})
     # The fight never runs dry: bodies are replaced by newcomers far from the
     # player, the horde grows by one every five kills up to thirty, and every
-    # eighth body leaves an ammunition box.
+    # eighth body leaves an ammunition box, which goes after a minute (blinking
+    # for its last five seconds) when nobody takes it.
     objects.append({"id": "start", "name": "Arena Start", "components": [
         {"type": "ArenaStart"},
         {"type": "ArenaHorde", "id": "horde", "maxSize": 30, "growEvery": 5, "corpseSeconds": 5, "spawnClearance": 15,
-         "drop": "ammo_box", "dropEvery": 8}]})
+         "drop": "ammo_box", "dropEvery": 8, "dropSeconds": 60, "dropBlinkSeconds": 5}]})
     # Every scene the game can start in carries the progress holder.
     objects.append({"id": "game_controller", "name": "GameController", "tag": "GameController",
                     "components": [{"type": "GameController",

@@ -5,6 +5,7 @@
 //   gs_screenshots --scene Arena --seed 7 --shot flash:60:docs/arena-night.png
 //                  --shot kill:6:docs/arena-kill.png
 //   gs_screenshots --weapon SniperRifle --shot frame:120:/tmp/sniper.png
+//   gs_screenshots --scene Environment --at Start_Shops --bot off --shot frame:30:docs/town-shops.png
 //
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
 // is the game's own (app/game_setup.h): the same input routing, touch
@@ -22,14 +23,16 @@
 #include "engine/core/world.h"
 #include "engine/render/sdl_platform.h"
 #include "game/weapons/changing_gun.h"
+#include "tools/screenshots/data_folder.h"
 #include "tools/screenshots/shot_moments.h"
+#include "tools/screenshots/viewpoint.h"
 
 namespace gs {
 namespace {
 
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
-    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off]\n"
+    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--at PLACE]\n"
     "                      --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
@@ -37,9 +40,13 @@ constexpr const char* kUsage =
     "  --frame-time S    game seconds per frame (default 1/60)\n"
     "  --max-frames N    give up after N frames (default 4000)\n"
     "  --size WxH        window size in pixels (default 1280x720; a phone: 2340x1080)\n"
+    "  --data-dir DIR    where the game keeps its data while it plays (default: beside the tool,\n"
+    "                    " GS_SCREENSHOTS_DATA_DIR "); a folder of your own\n"
     "  --weapon BUTTON   take up this weapon at the start, by its button name: Gun, Shootgun,\n"
     "                    TommyGun, FNScar, Grenade, GrenadeGun, SniperRifle, Knife\n"
-    "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n";
+    "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n"
+    "  --at PLACE        the player starts at the scene object named PLACE, on the ground there,\n"
+    "                    facing its yaw (a town place such as Start_Shops or Helipad)\n";
 
 struct Options {
   std::string scene = "Arena";
@@ -47,9 +54,10 @@ struct Options {
   float frameTime = 1.0f / 60.0f;
   long maxFrames = 4000;
   int width = 1280, height = 720;
-  std::string dataDir = "/tmp/gs_screenshots";
+  std::string dataDir = GS_SCREENSHOTS_DATA_DIR;
   std::string weapon;  // a button name; empty keeps the starting weapon
   bool bot = true;
+  std::string at;  // a place to start at; empty keeps the player's spawn point
   std::vector<ShotMoment> shots;
 };
 
@@ -65,6 +73,7 @@ std::string parse(int argc, char** argv, Options& o) {
       else if (a == "--max-frames") o.maxFrames = std::stol(v);
       else if (a == "--data-dir") o.dataDir = v;
       else if (a == "--weapon") o.weapon = v;
+      else if (a == "--at") o.at = v;
       else if (a == "--bot") {
         if (v != "on" && v != "off") return "--bot takes on or off, not '" + v + "'";
         o.bot = v == "on";
@@ -121,6 +130,12 @@ int run(const Options& o) {
     log("gs_screenshots cannot start: " + e);
     return 1;
   }
+  if (!o.at.empty()) {
+    if (std::string e = standPlayerAt(world, o.at); !e.empty()) {
+      log("gs_screenshots: " + e);
+      return 1;
+    }
+  }
   if (o.bot) {
     if (std::string e = addAutoplayBot(world); !e.empty()) {
       log("gs_screenshots: " + e);
@@ -174,6 +189,10 @@ int main(int argc, char** argv) {
   if (std::string err = gs::parse(argc, argv, options); !err.empty()) {
     std::fprintf(stderr, "gs_screenshots: %s\n\n%s", err.c_str(), gs::kUsage);
     return 2;
+  }
+  if (std::string err = gs::prepareDataFolder(options.dataDir); !err.empty()) {
+    std::fprintf(stderr, "gs_screenshots: the data folder cannot be used: %s\n", err.c_str());
+    return 1;
   }
   gs::setDataDir(options.dataDir);
   return gs::run(options);

@@ -10,24 +10,18 @@
 #include "engine/sound/sound_player.h"
 #include "game/weapons/hands/player_behavior_control.h"
 #include "game/weapons/hands/player_behavior_listener.h"
-#include "game/weapons/record_codec.h"
 #include "game/weapons/weapon_ammo.h"
 
 namespace gs {
 
-std::string FieldCodec<BehaviorSound>::decode(const Json& j, BehaviorSound& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "behaviour sound")
-      .member("SoundFromBehavior", v.SoundFromBehavior)
-      .member("Behavior", v.Behavior)
-      .finish();
-}
-Json FieldCodec<BehaviorSound>::encode(const BehaviorSound& v) {
-  return {{"SoundFromBehavior", FieldCodec<Ref<SoundPlayer>>::encode(v.SoundFromBehavior)},
-          {"Behavior", FieldCodec<PlBehavior>::encode(v.Behavior)}};
+void BehaviorSound::describe(DescribeRecord<BehaviorSound>& d) {
+  d.called("a behaviour sound")
+      .field("SoundFromBehavior", &BehaviorSound::SoundFromBehavior)
+      .field("Behavior", &BehaviorSound::Behavior);
 }
 
-std::string FieldCodec<BehaviorAnimator>::decode(const Json& j, BehaviorAnimator& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "behaviour animation").member("AnimationName", v.AnimationName).finish();
+void BehaviorAnimator::describe(DescribeRecord<BehaviorAnimator>& d) {
+  d.called("a behaviour animation").field("AnimationName", &BehaviorAnimator::AnimationName);
 }
 
 // ---------------------------------------------------------------- PlayerPlaySound

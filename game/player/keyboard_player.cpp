@@ -1,5 +1,5 @@
 // The keyboard set-up: walker, step sounds, crouch, and pushing loose blocks.
-#include "game/weapons/hands/keyboard_player.h"
+#include "game/player/keyboard_player.h"
 
 #include <algorithm>
 #include <vector>
@@ -55,10 +55,11 @@ void RigidbodyWalker::checkGround() {
     grounded_ = false;
     return;
   }
-  // A slightly thinner sphere from the capsule's lower centre, so walls do not count as ground.
+  // A slightly thinner sphere from the centre of the capsule's lower cap, so
+  // walls do not count as ground; it reaches groundCheckDistance below the feet.
   float radius = shape->radius() * 0.9f;
   Vec3 lowCentre = transform().transformPoint(shape->center()) +
-                   Vec3::up() * (radius - shape->height() * 0.5f + shape->radius());
+                   Vec3::up() * (shape->radius() - shape->height() * 0.5f);
   RaycastHit hit;
   int mask = ~(1 << gameObject().layer());
   grounded_ = Physics::sphereCast(lowCentre, radius, Vec3::down(), hit,

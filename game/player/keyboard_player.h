@@ -11,7 +11,7 @@
 // is at 0 or below, walking sounds and crouching stop.
 //
 // Depends on: core, input, physics (rigid body, colliders, queries),
-// sound/sound_player.h, player/health.h, hands/player_behavior_listener.h.
+// sound/sound_player.h, player/health.h, weapons/hands/player_behavior_listener.h.
 #pragma once
 
 #include "engine/core/description.h"
