@@ -227,7 +227,7 @@ def result_screens():
     pause["components"].append({"type": "UIAnimationItem", "id": "pausePanelSlide", "moveInFrom": 2, "moveOutTo": 2,
                                  "duration": 0.25, "deactivateWhenOut": True})
     over = screen("gameOverPanel", "Game Over Panel", "YOU DIED", RED, [hint_row("gameOverHint")], [
-        ("Replay", "Restart", "RESTART", [call("gp", "Replay")], "Continue"),
+        ("Replay", "Restart", "PLAY AGAIN", [call("gp", "Replay")], "Continue"),
         ("Levels", "Missions", "MISSIONS", [call("gp", "LoadLevelMenu")]),
         ("Home", "Main Menu", "MAIN MENU", [call("gp", "Home")]),
     ])
