@@ -165,6 +165,7 @@ struct ResultRace {
   float deathAfterKill;  // seconds from the winning kill to the death; negative: before it
   const char* result;    // the one result line; null: either, but only one
 };
+void PrintTo(const ResultRace& r, std::ostream* os) { *os << r.name; }
 class DeathAndWin : public MissionTest, public ::testing::WithParamInterface<ResultRace> {};
 
 TEST_P(DeathAndWin, InTheSameSecondGiveOneResultAndOnePayment) {
