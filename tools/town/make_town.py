@@ -68,9 +68,7 @@ def build():
     props.street_mess(scene)
     props.corpses(scene, [(-96, -30), (-20, -70), (120, -98), (-126, 120), (4, 80), (84, 112)])
     cast.managers(scene)
-    cast.zombies(scene)
-    cast.player(scene)
-    cast.end_screen(scene)
+    cast.mission(scene)
     return scene
 
 
