@@ -8,6 +8,7 @@
 #include "engine/anim/asset_path.h"
 #include "engine/anim/clip_generators.h"
 #include "engine/anim/state_behaviour.h"
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 
 namespace gs {
@@ -386,9 +387,9 @@ ClipRef AnimationClip::load(std::string_view name, std::string* error) {
     if (error) *error = "no clip \"" + std::string(name) + "\" (" + path + ")";
     return nullptr;
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
+  Json j;
+  if (std::string err = parseJson(*text, path, j); !err.empty()) {
+    if (error) *error = err;
     return nullptr;
   }
   auto clip = fromJson(j, std::string(name), path, error);

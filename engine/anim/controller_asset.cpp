@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/anim/asset_path.h"
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 
 namespace gs {
@@ -405,9 +406,9 @@ ControllerRef AnimatorController::load(std::string_view name, std::string* error
     if (error) *error = "no animation controller \"" + std::string(name) + "\" (" + path + ")";
     return nullptr;
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
+  Json j;
+  if (std::string err = parseJson(*text, path, j); !err.empty()) {
+    if (error) *error = err;
     return nullptr;
   }
   ControllerRef c = fromJson(j, std::string(name), path, error);

@@ -31,6 +31,18 @@ class LoadContext {
   virtual const std::string& file() const = 0;
 };
 
+// Content read outside a scene (materials, meshes, quality levels): there
+// are no other objects to refer to.
+class ContentContext final : public LoadContext {
+ public:
+  explicit ContentContext(std::string file) : file_(std::move(file)) {}
+  Object* resolve(const std::string&) const override { return nullptr; }
+  const std::string& file() const override { return file_; }
+
+ private:
+  std::string file_;
+};
+
 // Scene-data ids may be written as strings or integers.
 std::string idText(const Json& j);
 std::string jsonKind(const Json& j);

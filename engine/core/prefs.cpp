@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -13,10 +14,9 @@ using Json = nlohmann::json;
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
   if (!fileExists(path_)) return;
-  auto text = readFile(path_);
+  Json j;
   bool ok = false;
-  if (text) {
-    Json j = Json::parse(*text, nullptr, false);
+  if (readJsonFile(path_, j).empty()) {
     if (j.is_object()) {
       ok = true;
       for (auto& [key, v] : j.items()) {

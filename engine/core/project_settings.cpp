@@ -1,10 +1,11 @@
 // Reading the project settings file.
-#include "engine/core/project_settings.h"
+#include "engine/core/json_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/project_settings.h"
 
 namespace gs {
 
@@ -46,9 +47,8 @@ int ProjectSettings::buildIndexOf(std::string_view scene) const {
 }
 
 std::string ProjectSettings::load(const std::string& path, ProjectSettings& out) {
-  auto text = readFile(path);
-  if (!text) return "project settings " + path + ": cannot be read";
-  Json j = Json::parse(*text, nullptr, false);
+  Json j;
+  if (std::string err = readJsonFile(path, j); !err.empty()) return "project settings " + err;
   auto fail = [&](const std::string& what) { return "project settings " + path + ": " + what; };
   if (!j.is_object()) return fail("not a JSON object");
   ProjectSettings s;

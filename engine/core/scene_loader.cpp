@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/description.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -50,16 +51,7 @@ std::map<std::string, std::shared_ptr<ParsedFile>, std::less<>>& templateCache()
 
 std::shared_ptr<ParsedFile> parseFile(const std::string& path) {
   auto out = std::make_shared<ParsedFile>();
-  auto text = readFile(path);
-  if (!text) {
-    out->error = path + ": cannot be read";
-    return out;
-  }
-  try {
-    out->json = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    out->error = path + ": malformed JSON (" + std::string(e.what()) + ")";
-  }
+  out->error = readJsonFile(path, out->json);
   return out;
 }
 

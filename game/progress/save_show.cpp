@@ -2,6 +2,7 @@
 #include "game/progress/save_show.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -35,12 +36,17 @@ std::string_view kindName(DateTimeKind kind) {
   return "Unspecified";
 }
 
-// The shortest text that reads back as the same float, so 0.1 shows as 0.1.
+// The shortest text that reads back as the same float, taken as a double,
+// so 0.1 shows as 0.1 and not as 0.10000000149011612. JSON has no infinity
+// or NaN: those show as the texts "inf", "-inf" and "nan".
 OrderedJson floatJson(float value) {
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   if (ec != std::errc()) return static_cast<double>(value);
-  return OrderedJson::parse(std::string_view(text, end - text), nullptr, false);
+  if (!std::isfinite(value)) return std::string(text, end);
+  double shortest = value;
+  std::from_chars(text, end, shortest);
+  return shortest;
 }
 
 // The reader has refused cycles and bounded the nesting, so this recursion ends.

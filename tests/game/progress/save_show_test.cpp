@@ -2,7 +2,9 @@
 // its refusal of damaged and foreign files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "game/progress/game_controller.h"
 #include "game/progress/game_data_record.h"
@@ -44,6 +46,21 @@ TEST_F(SaveShowTest, TheProgressFileShowsEveryMemberInFileOrder) {
   const std::string text = recordFileText(j);
   EXPECT_EQ(nlohmann::ordered_json::parse(text, nullptr, false), j) << text;
   EXPECT_NE(text.find("\"weapons\": [true, true, false, false]"), std::string::npos) << text;
+}
+
+TEST_F(SaveShowTest, FloatsThatJsonCannotHoldShowAsTexts) {
+  GameController& gc = addController();
+  for (float value : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+    gc.TotalTimePlayed = value;
+    gc.Save();
+    auto json = recordFileJson(readFileBytes(savePath()));
+    ASSERT_TRUE(json.ok()) << json.error().text();
+    const std::string text = recordFileText(json.value());
+    const auto reread = nlohmann::ordered_json::parse(text, nullptr, false);
+    ASSERT_FALSE(reread.is_discarded()) << "the printed text is JSON: " << text;
+    EXPECT_EQ(reread["TotalTimePlayed"], std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf");
+  }
 }
 
 TEST_F(SaveShowTest, TheTimerFilesShowTheirMembers) {
