@@ -28,7 +28,7 @@ std::shared_ptr<SharedFloat> SharedFloat::fromJson(std::string name, const Json&
   if (!json.is_object()) return fail(where + ": expected {\"_value\": number}, got " + jsonKind(json));
   for (auto& [key, value] : json.items())
     if (key != "_value" && key != "comment") return fail(where + ": \"" + key + "\" is not a key of a shared number");
-  if (!json.contains("_value") || !json["_value"].is_number())
+  if (!json.contains("_value") || !fitsNumber<float>(json["_value"]))
     return fail(where + ": \"_value\" must be a number");
   auto asset = std::make_shared<SharedFloat>();
   asset->name = std::move(name);

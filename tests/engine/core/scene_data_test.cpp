@@ -132,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown event operation",
                    R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "a", "op": "Fly"}]}]}]})",
                    "field \"Probe.onPoke\": call 0: no component of \"a\" has an operation \"Fly\""},
+        BrokenCase{"whole number too large for an int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 5000000000}]}]})",
+                   "field \"Probe.count\": expected a whole number from -2147483648 to 2147483647, "
+                   "got the number 5000000000"},
+        BrokenCase{"whole number too small for an int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": -2147483649}]}]})",
+                   "field \"Probe.count\": expected a whole number from"},
+        BrokenCase{"number too large for a float",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e39}]}]})",
+                   "field \"Probe.speed\": expected a number between -3.4e38 and 3.4e38, got the number -1e+39"},
+        BrokenCase{"vector item too large for a float",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [0, 0, 1e300]}]}]})",
+                   "field \"Probe.offset\": expected [x, y, z], item 2: expected a number between"},
+        BrokenCase{"layer that would wrap into range", R"({"objects": [{"name": "A", "layer": 4294967305}]})",
+                   "object \"A\", field \"layer\": expected a layer 0..31, got the number 4294967305"},
+        BrokenCase{"event argument too large for an int",
+                   R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe",
+                       "onPoke": [{"target": "a", "op": "SetCount", "arg": 10000000000}]}]}]})",
+                   "field \"Probe.onPoke\": call 0: argument: expected a whole number from"},
         BrokenCase{"not a scene", R"({"things": []})", "a scene is"}));
 
 TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
