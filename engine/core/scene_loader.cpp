@@ -91,13 +91,22 @@ class SceneBuilder final : public LoadContext {
   const std::string& file() const override { return file_; }
 
   // Pass 1: create every object and component; no scene data applied yet.
+  // `templates` counts the template files open around this object, `level`
+  // its place in the hierarchy being built (0 for a root).
   SceneObject* build(const Json& j, Transform* parent, const std::string& prefix, const std::string& file,
-                     int depth) {
+                     int templates, int level) {
     if (!error_.empty()) return nullptr;
-    if (depth > 64) return fail(file, "", "", "templates nest deeper than 64 levels (a template that contains itself?)");
+    if (templates > kMaxTemplateNesting)
+      return fail(file, "", "", "templates nest deeper than " + std::to_string(kMaxTemplateNesting) +
+                                    " levels (a template that contains itself?)");
     if (!j.is_object()) return fail(file, "", "", "expected an object, got " + jsonKind(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string id = j.contains("id") ? idText(j["id"]) : "";
+    // Every pass over a hierarchy (building, waking, destroying) walks it
+    // recursively, so its depth is bounded here, across template files too.
+    if (level >= kMaxObjectNesting)
+      return fail(file, name, "", "objects nest deeper than " + std::to_string(kMaxObjectNesting) +
+                                      " levels (children of children, counting those of templates)");
 
     if (j.contains("template")) {
       if (!j["template"].is_string()) return fail(file, name, "template", "expected a template name");
@@ -108,7 +117,8 @@ class SceneBuilder final : public LoadContext {
                                       "position", "rotation", "scale", "overrides"};
       if (auto bad = unknownKey(j, allowed)) return fail(file, name, *bad, "is not a key of a template instance");
       std::string instancePrefix = prefix + (id.empty() ? "#" + std::to_string(++anonymous_) : id) + "/";
-      SceneObject* root = build(parsed->json["object"], parent, instancePrefix, SceneLoader::templatePath(tname), depth + 1);
+      SceneObject* root =
+          build(parsed->json["object"], parent, instancePrefix, SceneLoader::templatePath(tname), templates + 1, level);
       if (!root) return nullptr;
       if (!id.empty() && !registerId(prefix + id, root, file, name)) return nullptr;
       if (!applyObjectKeys(*root, j, file)) return nullptr;
@@ -151,7 +161,7 @@ class SceneBuilder final : public LoadContext {
     if (j.contains("children")) {
       if (!j["children"].is_array()) return fail(file, name, "children", "expected a list");
       for (const auto& child : j["children"])
-        if (!build(child, &obj.transform(), prefix, file, depth)) return nullptr;
+        if (!build(child, &obj.transform(), prefix, file, templates, level + 1)) return nullptr;
     }
     return &obj;
   }
@@ -317,7 +327,7 @@ std::string SceneLoader::loadSceneJson(World& world, const Json& scene, const st
   for (auto& [k, v] : scene.items())
     if (k != "objects" && k != "note") return file + ": \"" + k + "\" is not a key of a scene";
   for (const auto& o : scene["objects"])
-    if (!b.build(o, nullptr, "", file, 0)) break;
+    if (!b.build(o, nullptr, "", file, 0, 0)) break;
   if (b.error().empty()) b.applyFields();
   if (!b.error().empty()) {
     std::string err = b.error();
@@ -343,7 +353,7 @@ SceneObject* SceneLoader::instantiate(World& world, std::string_view templateNam
   SceneObject* root = nullptr;
   if (err.empty()) {
     SceneBuilder b(world, templatePath(templateName));
-    root = b.build(parsed->json["object"], parent, "", templatePath(templateName), 0);
+    root = b.build(parsed->json["object"], parent, "", templatePath(templateName), 0, 0);
     if (root) b.applyFields();
     if (!b.error().empty()) {
       err = b.error();

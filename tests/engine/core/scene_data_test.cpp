@@ -153,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "field \"Probe.onPoke\": call 0: argument: expected a whole number from"},
         BrokenCase{"not a scene", R"({"things": []})", "a scene is"}));
 
+// `levels` objects, each the only child of the one before; the innermost
+// is `inner` (an object's JSON).
+std::string nestedScene(int levels, const std::string& inner) {
+  std::string text = R"({"objects": [)";
+  for (int i = 1; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+  text += inner;
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneData, ShouldRefuseObjectsNestedDeeperThanTheLimitCountingTemplates) {
+  ASSERT_EQ(kMaxObjectNesting, 64);
+  ASSERT_EQ(load(nestedScene(64, R"({"name": "Deepest"})")), "");
+  EXPECT_TRUE(world.find("Deepest"));
+  EXPECT_EQ(load(nestedScene(65, R"({"name": "Deepest"})")),
+            "test.json: object \"Deepest\": objects nest deeper than 64 levels (children of children, counting those "
+            "of templates)");
+  // The tower template is 40 objects tall: under 24 others its top is the
+  // 64th level, under 25 the 65th.
+  ASSERT_EQ(load(nestedScene(25, R"({"template": "tower"})")), "");
+  std::string err = load(nestedScene(26, R"({"template": "tower"})"));
+  EXPECT_EQ(err, SceneLoader::templatePath("tower") + ": object \"Top\": objects nest deeper than 64 levels "
+                 "(children of children, counting those of templates)");
+
+  // Twenty thousand levels, far past what the stack would take, end the same way.
+  std::size_t before = world.objectCount();
+  EXPECT_NE(load(nestedScene(20000, "{}")).find("objects nest deeper than 64 levels"), std::string::npos);
+  EXPECT_EQ(world.objectCount(), before);
+}
+
 TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
   std::string err = world.loadSceneNow("Malformed");
   EXPECT_NE(err.find("there is no scene \"Malformed\""), std::string::npos) << err;
