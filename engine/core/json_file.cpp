@@ -198,10 +198,10 @@ class Builder final : public nlohmann::json_sax<Json> {
         out += "[" + std::to_string(index) + "]";
       } else if (!l.key.empty()) {
         if (!out.empty() && out != "...") out += ".";
-        out += l.key;
+        out += printable(l.key);
       }
     }
-    if (named) out += " (object \"" + *named + "\")";
+    if (named) out += " (object \"" + printable(*named) + "\")";
     return out;
   }
 
@@ -234,6 +234,25 @@ std::string parse(std::string_view text, const std::string& file, Json& out) {
 }
 
 }  // namespace
+
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (byte < 0x20 || byte == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::string parseJson(std::string_view text, const std::string& file, nlohmann::json& out) {
   return parse(text, file, out);

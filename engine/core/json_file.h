@@ -26,6 +26,10 @@ inline constexpr int kMaxJsonNesting = 256;
 std::string parseJson(std::string_view text, const std::string& file, nlohmann::json& out);
 std::string parseJson(std::string_view text, const std::string& file, nlohmann::ordered_json& out);
 
+// Text read from a file, fit to quote in a one-line message: line breaks,
+// tabs and other control characters are written out ("\n", "\u0001").
+std::string printable(std::string_view text);
+
 // Reads the file at `path` and parses it: "" or "path: cannot be read" or
 // the parse fault.
 std::string readJsonFile(const std::string& path, nlohmann::json& out);

@@ -212,6 +212,8 @@ class SceneBuilder final : public LoadContext {
     if (!object.empty()) error_ += ": object \"" + object + "\"";
     if (!field.empty()) error_ += ", field \"" + field + "\"";
     error_ += ": " + what;
+    // Names and keys come from the file and may hold line breaks.
+    error_ = printable(error_);
     return nullptr;
   }
 
@@ -325,7 +327,7 @@ std::string SceneLoader::loadSceneJson(World& world, const Json& scene, const st
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
     return file + ": a scene is {\"objects\": [...]}";
   for (auto& [k, v] : scene.items())
-    if (k != "objects" && k != "note") return file + ": \"" + k + "\" is not a key of a scene";
+    if (k != "objects" && k != "note") return file + ": \"" + printable(k) + "\" is not a key of a scene";
   for (const auto& o : scene["objects"])
     if (!b.build(o, nullptr, "", file, 0, 0)) break;
   if (b.error().empty()) b.applyFields();
@@ -339,7 +341,7 @@ std::string SceneLoader::loadSceneJson(World& world, const Json& scene, const st
 }
 
 std::string SceneLoader::loadScene(World& world, std::string_view name) {
-  if (!isPlainName(name)) return "\"" + std::string(name) + "\" is not a valid scene name";
+  if (!isPlainName(name)) return "\"" + printable(name) + "\" is not a valid scene name";
   if (!sceneExists(name)) return "there is no scene \"" + std::string(name) + "\" (" + scenePath(name) + ")";
   auto parsed = parseFile(scenePath(name));
   if (!parsed->error.empty()) return parsed->error;
@@ -366,7 +368,8 @@ SceneObject* SceneLoader::instantiate(World& world, std::string_view templateNam
     }
   }
   if (!err.empty()) {
-    log("Template '" + std::string(templateName) + "' couldn't be created: " + err);
+    err = printable(err);
+    log("Template '" + printable(templateName) + "' couldn't be created: " + err);
     if (error) *error = err;
   }
   return root;

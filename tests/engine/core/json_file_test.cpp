@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"broken UTF-8 is quoted as bytes", "{\"k\": \"\xc3\"}",
                    "content/x.json:1:9: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; "
                    "last read: '\"\\xc3\"', at k"},
+        BrokenText{"a key with a line break stays on the line", "{\"we\\nird\": x}",
+                   "content/x.json:1:13: syntax error while parsing value - invalid literal; "
+                   "last read: '\"we\\nird\": x', at we\\nird"},
         BrokenText{"line break inside a text", "{\"name\": \"a\nb\"}",
                    "content/x.json:1:12: syntax error while parsing value - invalid string: control character "
                    "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>', at name"}));

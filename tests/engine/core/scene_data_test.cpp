@@ -151,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe",
                        "onPoke": [{"target": "a", "op": "SetCount", "arg": 10000000000}]}]}]})",
                    "field \"Probe.onPoke\": call 0: argument: expected a whole number from"},
+        BrokenCase{"line breaks in names and keys stay in the one line",
+                   R"({"objects": [{"name": "A\nB", "components": [{"type": "Probe", "cou\nnt": 1}]}]})",
+                   "object \"A\\nB\", field \"Probe.cou\\nnt\": Probe has no such field"},
         BrokenCase{"not a scene", R"({"things": []})", "a scene is"}));
 
 // `levels` objects, each the only child of the one before; the innermost
