@@ -117,9 +117,9 @@ Json FieldCodec<TouchControlStyle>::encode(const TouchControlStyle& v) {
 
 void TouchControls::describe(Describe<TouchControls>& d) {
   d.field("controls", &TouchControls::controls)
-      .field("idleOpacity", &TouchControls::idleOpacity)
-      .field("pressedOpacity", &TouchControls::pressedOpacity)
-      .field("padOpacity", &TouchControls::padOpacity);
+      .field("idleOpacity", &TouchControls::idleOpacity, Range{0, 1})
+      .field("pressedOpacity", &TouchControls::pressedOpacity, Range{0, 1})
+      .field("padOpacity", &TouchControls::padOpacity, Range{0, 1});
 }
 
 TouchControlStyle TouchControls::styleFor(const std::string& control) const {

@@ -2,6 +2,7 @@
 // and one clear error per kind of broken data.
 #include <gtest/gtest.h>
 
+#include "engine/core/description.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "probe.h"
@@ -186,6 +187,66 @@ TEST_F(SceneData, ShouldRefuseObjectsNestedDeeperThanTheLimitCountingTemplates) 
   EXPECT_EQ(world.objectCount(), before);
 }
 
+// Tunables with the ranges their comments would give.
+class Tunable : public Component {
+  GS_COMPONENT(Tunable, Component)
+
+ public:
+  static void describe(Describe<Tunable>& d) {
+    d.field("share", &Tunable::share, Range{0, 1})
+        .field("mass", &Tunable::mass, Range::above(0))
+        .field("taps", &Tunable::taps, Range::atLeast(2))
+        .field("size", &Tunable::size, Range::atLeast(0))
+        .field("delays", &Tunable::delays, Range{0, 60})
+        .field("deadZone", &Tunable::deadZone, Range{0, 0.3})
+        .property("radius", &Tunable::radius, &Tunable::setRadius, Range{0.1, 100});
+  }
+  float share = 0.5f;
+  float mass = 1;
+  float deadZone = 0;
+  int taps = 4;
+  Vec3 size{1, 1, 1};
+  std::vector<float> delays;
+  float radius() const { return radius_; }
+  void setRadius(float r) { radius_ = r; }
+
+ private:
+  float radius_ = 1;
+};
+
+TEST_F(SceneData, ShouldKeepTunablesInTheirRangesNamingTheFieldAndTheRange) {
+  struct Case {
+    const char* fields;
+    const char* expected;  // "" when the values load
+  };
+  const Case cases[] = {
+      {R"("share": 0, "mass": 0.001, "taps": 2, "size": [0, 0, 0], "delays": [0, 60], "radius": 0.1)", ""},
+      {R"("share": 1, "radius": 100, "deadZone": 0.3)", ""},
+      {R"("deadZone": 0.30001)", "field \"Tunable.deadZone\": expected a number from 0 to 0.3, got 0.30001"},
+      {R"("share": 1.5)", "field \"Tunable.share\": expected a number from 0 to 1, got 1.5"},
+      {R"("share": -0.01)", "field \"Tunable.share\": expected a number from 0 to 1, got -0.01"},
+      {R"("mass": 0)", "field \"Tunable.mass\": expected a number above 0, got 0"},
+      {R"("taps": 1)", "field \"Tunable.taps\": expected a number of at least 2, got 1"},
+      {R"("size": [1, -2, 1])", "field \"Tunable.size\": item 1: expected a number of at least 0, got -2"},
+      {R"("delays": [5, 61])", "field \"Tunable.delays\": item 1: expected a number from 0 to 60, got 61"},
+      {R"("radius": 0.05)", "field \"Tunable.radius\": expected a number from 0.1 to 100, got 0.05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    std::string err = load(std::string(R"({"objects": [{"name": "T", "components": [{"type": "Tunable", )") + c.fields +
+                           "}]}]}");
+    if (*c.expected) {
+      EXPECT_EQ(err, std::string("test.json: object \"T\", ") + c.expected);
+    } else {
+      ASSERT_EQ(err, "");
+    }
+  }
+  const FieldInfo* share = Tunable::staticType().field("share");
+  ASSERT_TRUE(share && share->range);
+  EXPECT_EQ(share->range->describe(), "a number from 0 to 1") << "the description states the range";
+  EXPECT_FALSE(Tunable::staticType().field("delays")->range->contains(60.5));
+}
+
 TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
   std::string err = world.loadSceneNow("Malformed");
   EXPECT_NE(err.find("there is no scene \"Malformed\""), std::string::npos) << err;
@@ -195,3 +256,6 @@ TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
 
 }  // namespace
 }  // namespace gs::test
+
+using gs::test::Tunable;
+GS_REGISTER_COMPONENT(Tunable)
