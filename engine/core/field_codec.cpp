@@ -8,19 +8,23 @@
 
 namespace gs {
 
+// Values made in code may hold texts that are not UTF-8, which a plain dump
+// refuses with an exception.
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::string idText(const Json& j) {
   if (j.is_string()) return j.get<std::string>();
-  return j.dump();
+  return dumped(j);
 }
 
 std::string jsonKind(const Json& j) {
   switch (j.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "the text " + j.dump();
+    case Json::value_t::string: return "the text " + dumped(j);
     case Json::value_t::array: return "a list of " + std::to_string(j.size());
     case Json::value_t::object: return "an object";
-    default: return "the number " + j.dump();
+    default: return "the number " + dumped(j);
   }
 }
 

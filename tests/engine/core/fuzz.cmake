@@ -99,14 +99,18 @@ add_custom_command(
 add_custom_target(gs_content_fuzz ALL
   DEPENDS "${scene_file_fuzz_path}" "${nav_cache_fuzz_path}" ${scene_seed_copies} "${nav_seeds}/floor.bin")
 
+# Each run takes about 15 s: a scene input loads several worlds, a cache
+# input only reads bytes.
 foreach(target IN ITEMS scene_file_fuzz nav_cache_fuzz)
   if(target STREQUAL "scene_file_fuzz")
     set(seeds "${scene_seeds}")
+    set(runs 20000)
   else()
     set(seeds "${nav_seeds}")
+    set(runs 400000)
   endif()
   add_test(NAME gs_${target}
-    COMMAND "${CMAKE_COMMAND}" "-DFUZZER=${${target}_path}" "-DSEEDS=${seeds}"
+    COMMAND "${CMAKE_COMMAND}" "-DFUZZER=${${target}_path}" "-DRUNS=${runs}" "-DSEEDS=${seeds}"
             "-DCONTENT=${CMAKE_CURRENT_LIST_DIR}/content" "-DGAME_TEMPLATES=${GS_CONTENT_DIR}/templates"
             "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${target}-run" -P "${CMAKE_CURRENT_LIST_DIR}/run_content_fuzz.cmake")
   set_tests_properties(gs_${target} PROPERTIES LABELS "core;fuzz")

@@ -21,7 +21,7 @@ endforeach()
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "GS_CONTENT_DIR=${WORK}/content" "XDG_DATA_HOME=${WORK}/data"
-          "${FUZZER}" -seed=1 -runs=20000 -max_total_time=20 -max_len=16384 -timeout=10
+          "${FUZZER}" -seed=1 -runs=${RUNS} -max_total_time=20 -max_len=16384 -timeout=10
           -rss_limit_mb=2048 -print_final_stats=1 "-artifact_prefix=${WORK}/artifacts/"
           "${WORK}/corpus" "${SEEDS}"
   RESULT_VARIABLE status)
