@@ -17,7 +17,7 @@ void ArenaGameOver::describe(Describe<ArenaGameOver>& d) {
       .field("summary", &ArenaGameOver::summary)
       .field("hint", &ArenaGameOver::hint)
       .field("horde", &ArenaGameOver::horde)
-      .field("restartDelay", &ArenaGameOver::restartDelay)
+      .field("restartDelay", &ArenaGameOver::restartDelay, Range::atLeast(0))
       .op("PlayAgain", &ArenaGameOver::PlayAgain);
 }
 
