@@ -1,91 +1,85 @@
 // Scene data of the gameplay manager's records. Each record names its
-// members once (forEachMember), for reading and for diagnostics alike.
+// members once (describe), for reading and for diagnostics alike.
 #include "game/missions/gp_records.h"
 
 #include "engine/render/camera.h"
 #include "engine/sound/sound_player.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/weapons/record_codec.h"
 
 namespace gs {
 
-namespace {
-
-template <class Visit>
-void forEachMember(GP_MainC& r, Visit&& v) {
-  v("TxtCash", r.TxtCash); v("TxtMedal", r.TxtMedal); v("TxtTime", r.TxtTime); v("TxtKill", r.TxtKill);
-  v("TxtAmmo", r.TxtAmmo); v("Menu", r.Menu); v("Pause", r.Pause); v("Minimap", r.Minimap);
-  v("GlowArmor", r.GlowArmor); v("ArmorAds", r.ArmorAds);
+void GP_MainC::describe(DescribeRecord<GP_MainC>& d) {
+  d.called("a HUD record")
+      .field("TxtCash", &GP_MainC::TxtCash)
+      .field("TxtMedal", &GP_MainC::TxtMedal)
+      .field("TxtTime", &GP_MainC::TxtTime)
+      .field("TxtKill", &GP_MainC::TxtKill)
+      .field("TxtAmmo", &GP_MainC::TxtAmmo)
+      .field("Menu", &GP_MainC::Menu)
+      .field("Pause", &GP_MainC::Pause)
+      .field("Minimap", &GP_MainC::Minimap)
+      .field("GlowArmor", &GP_MainC::GlowArmor)
+      .field("ArmorAds", &GP_MainC::ArmorAds);
 }
 
-template <class Visit>
-void forEachMember(Zoom& r, Visit&& v) {
-  v("Zoomimage", r.Zoomimage); v("MainMenu", r.MainMenu); v("Jump", r.Jump); v("garnade", r.garnade);
-  v("Gun", r.Gun); v("MoveInput", r.MoveInput); v("ZoomSlider", r.ZoomSlider); v("WeaponCamera", r.WeaponCamera);
+void Zoom::describe(DescribeRecord<Zoom>& d) {
+  d.called("a zoom record")
+      .field("Zoomimage", &Zoom::Zoomimage)
+      .field("MainMenu", &Zoom::MainMenu)
+      .field("Jump", &Zoom::Jump)
+      .field("garnade", &Zoom::garnade)
+      .field("Gun", &Zoom::Gun)
+      .field("MoveInput", &Zoom::MoveInput)
+      .field("ZoomSlider", &Zoom::ZoomSlider)
+      .field("WeaponCamera", &Zoom::WeaponCamera);
 }
 
-template <class Visit>
-void forEachMember(GP_GameComplete& r, Visit&& v) {
-  v("TxtCash", r.TxtCash); v("TxtMedals", r.TxtMedals); v("Hint", r.Hint);
-  v("Gamecompleted", r.Gamecompleted); v("LevelWinClip", r.LevelWinClip);
+void GP_GameComplete::describe(DescribeRecord<GP_GameComplete>& d) {
+  d.called("a mission-complete record")
+      .field("TxtCash", &GP_GameComplete::TxtCash)
+      .field("TxtMedals", &GP_GameComplete::TxtMedals)
+      .field("Hint", &GP_GameComplete::Hint)
+      .field("Gamecompleted", &GP_GameComplete::Gamecompleted)
+      .field("LevelWinClip", &GP_GameComplete::LevelWinClip);
 }
 
-template <class Visit>
-void forEachMember(GP_GamePause& r, Visit&& v) {
-  v("hint", r.hint); v("Pause", r.Pause); v("music", r.music);
+void GP_GamePause::describe(DescribeRecord<GP_GamePause>& d) {
+  d.called("a pause record")
+      .field("hint", &GP_GamePause::hint)
+      .field("Pause", &GP_GamePause::Pause)
+      .field("music", &GP_GamePause::music);
 }
 
-template <class Visit>
-void forEachMember(GP_GameOver& r, Visit&& v) {
-  v("GameOver", r.GameOver); v("Hint", r.Hint);
+void GP_GameOver::describe(DescribeRecord<GP_GameOver>& d) {
+  d.called("a game-over record")
+      .field("GameOver", &GP_GameOver::GameOver)
+      .field("Hint", &GP_GameOver::Hint);
 }
-
-template <class R>
-std::string decodeRecord(const Json& j, R& out, LoadContext& ctx, const char* recordName) {
-  RecordReader reader(j, ctx, recordName);
-  R read;
-  forEachMember(read, [&](const char* name, auto& member) { reader.member(name, member); });
-  std::string err = reader.finish();
-  if (err.empty()) out = read;
-  return err;
-}
-
-template <class R>
-Json encodeRecord(const R& r) {
-  Json j = Json::object();
-  R copy = r;
-  forEachMember(copy, [&](const char* name, auto& member) {
-    j[name] = FieldCodec<std::decay_t<decltype(member)>>::encode(member);
-  });
-  return j;
-}
-
-}  // namespace
 
 std::string FieldCodec<GP_MainC>::decode(const Json& j, GP_MainC& v, LoadContext& ctx) {
-  return decodeRecord(j, v, ctx, "HUD record");
+  return RecordCodec<GP_MainC>::decode(j, v, ctx);
 }
-Json FieldCodec<GP_MainC>::encode(const GP_MainC& v) { return encodeRecord(v); }
+Json FieldCodec<GP_MainC>::encode(const GP_MainC& v) { return RecordCodec<GP_MainC>::encode(v); }
 
 std::string FieldCodec<Zoom>::decode(const Json& j, Zoom& v, LoadContext& ctx) {
-  return decodeRecord(j, v, ctx, "zoom record");
+  return RecordCodec<Zoom>::decode(j, v, ctx);
 }
-Json FieldCodec<Zoom>::encode(const Zoom& v) { return encodeRecord(v); }
+Json FieldCodec<Zoom>::encode(const Zoom& v) { return RecordCodec<Zoom>::encode(v); }
 
 std::string FieldCodec<GP_GameComplete>::decode(const Json& j, GP_GameComplete& v, LoadContext& ctx) {
-  return decodeRecord(j, v, ctx, "mission-complete record");
+  return RecordCodec<GP_GameComplete>::decode(j, v, ctx);
 }
-Json FieldCodec<GP_GameComplete>::encode(const GP_GameComplete& v) { return encodeRecord(v); }
+Json FieldCodec<GP_GameComplete>::encode(const GP_GameComplete& v) { return RecordCodec<GP_GameComplete>::encode(v); }
 
 std::string FieldCodec<GP_GamePause>::decode(const Json& j, GP_GamePause& v, LoadContext& ctx) {
-  return decodeRecord(j, v, ctx, "pause record");
+  return RecordCodec<GP_GamePause>::decode(j, v, ctx);
 }
-Json FieldCodec<GP_GamePause>::encode(const GP_GamePause& v) { return encodeRecord(v); }
+Json FieldCodec<GP_GamePause>::encode(const GP_GamePause& v) { return RecordCodec<GP_GamePause>::encode(v); }
 
 std::string FieldCodec<GP_GameOver>::decode(const Json& j, GP_GameOver& v, LoadContext& ctx) {
-  return decodeRecord(j, v, ctx, "game-over record");
+  return RecordCodec<GP_GameOver>::decode(j, v, ctx);
 }
-Json FieldCodec<GP_GameOver>::encode(const GP_GameOver& v) { return encodeRecord(v); }
+Json FieldCodec<GP_GameOver>::encode(const GP_GameOver& v) { return RecordCodec<GP_GameOver>::encode(v); }
 
 }  // namespace gs

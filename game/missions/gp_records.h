@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -29,6 +30,8 @@ struct GP_MainC {
   Ref<SceneObject> Minimap;
   Ref<SceneObject> GlowArmor;  // lit while armour is worn
   Ref<SceneObject> ArmorAds;
+
+  static void describe(DescribeRecord<GP_MainC>& d);
 };
 
 // The sniper zoom: the scope overlay and the controls hidden while zoomed.
@@ -41,6 +44,8 @@ struct Zoom {
   Ref<SceneObject> MoveInput;
   Ref<Slider> ZoomSlider;
   Ref<Camera> WeaponCamera;
+
+  static void describe(DescribeRecord<Zoom>& d);
 };
 
 struct GP_GameComplete {
@@ -49,17 +54,23 @@ struct GP_GameComplete {
   Ref<Text> Hint;
   Ref<SceneObject> Gamecompleted;  // the mission-complete panel
   Ref<SoundPlayer> LevelWinClip;
+
+  static void describe(DescribeRecord<GP_GameComplete>& d);
 };
 
 struct GP_GamePause {
   Ref<Text> hint;
   Ref<SceneObject> Pause;  // the pause panel
   Ref<SoundPlayer> music;  // the mission's music
+
+  static void describe(DescribeRecord<GP_GamePause>& d);
 };
 
 struct GP_GameOver {
   Ref<SceneObject> GameOver;  // the game-over panel
   Ref<Text> Hint;
+
+  static void describe(DescribeRecord<GP_GameOver>& d);
 };
 
 template <>

@@ -6,7 +6,7 @@
 
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
-#include "game/weapons/record_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -20,27 +20,42 @@ struct NoContext final : LoadContext {
 
 }  // namespace
 
-// A spawn of a row, {"area": "Spawn_Shops_0", "zombies": 6}.
 template <>
-struct FieldCodec<MissionSpawn> {
-  static std::string decode(const Json& j, MissionSpawn& s, LoadContext& ctx) {
-    std::string err = RecordReader(j, ctx, "spawn").member("area", s.area).member("zombies", s.zombies).finish();
-    if (!err.empty()) return err;
-    if (s.area.empty()) return "a spawn needs its \"area\"";
-    if (s.zombies < 1) return "\"" + s.area + "\" puts " + std::to_string(s.zombies) + " zombies out; at least 1";
-    return "";
-  }
-};
+struct FieldCodec<MissionSpawn> : RecordCodec<MissionSpawn> {};
+
+// A spawn of a row, {"area": "Spawn_Shops_0", "zombies": 6}.
+void MissionSpawn::describe(DescribeRecord<MissionSpawn>& d) {
+  d.called("a spawn")
+      .field("area", &MissionSpawn::area)
+      .field("zombies", &MissionSpawn::zombies)
+      .check([](const MissionSpawn& s) { return s.area.empty() ? "a spawn needs its \"area\"" : ""; })
+      .check([](const MissionSpawn& s) {
+        return s.zombies < 1 ? "\"" + s.area + "\" puts " + std::to_string(s.zombies) + " zombies out; at least 1"
+                             : std::string();
+      });
+}
+
+void MissionRow::describe(DescribeRecord<MissionRow>& d) {
+  d.called("a mission")
+      .field("name", &MissionRow::name)
+      .field("date", &MissionRow::date)
+      .field("location", &MissionRow::location)
+      .field("task", &MissionRow::task)
+      .field("kills", &MissionRow::kills)
+      .field("district", &MissionRow::district)
+      .field("start", &MissionRow::start)
+      .field("patrol", &MissionRow::patrol)
+      .field("objective", &MissionRow::objective)
+      .field("spawns", &MissionRow::spawns)
+      .field("variants", &MissionRow::variants)
+      .field("killsOnly", &MissionRow::killsOnly)
+      .field("waves", &MissionRow::waves);
+}
 
 namespace {
 
 std::string decodeRow(const Json& j, MissionRow& row, LoadContext& ctx) {
-  RecordReader r(j, ctx, "mission");
-  r.member("name", row.name).member("date", row.date).member("location", row.location).member("task", row.task);
-  r.member("kills", row.kills).member("district", row.district).member("start", row.start);
-  r.member("patrol", row.patrol).member("objective", row.objective).member("spawns", row.spawns);
-  r.member("variants", row.variants).member("killsOnly", row.killsOnly).member("waves", row.waves);
-  if (std::string err = r.finish(); !err.empty()) return err;
+  if (std::string err = RecordCodec<MissionRow>::decode(j, row, ctx); !err.empty()) return err;
   const std::pair<const char*, const std::string*> texts[] = {
       {"name", &row.name},         {"date", &row.date},   {"location", &row.location}, {"task", &row.task},
       {"district", &row.district}, {"start", &row.start}, {"patrol", &row.patrol}};

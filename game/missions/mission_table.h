@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -41,6 +42,8 @@ inline constexpr int kMissionCount = 14;
 struct MissionSpawn {
   std::string area;  // a spawn area's object name, e.g. "Spawn_Shops_1"
   int zombies = 0;   // zombies it puts on the streets [>= 1]
+
+  static void describe(DescribeRecord<MissionSpawn>& d);
 };
 
 struct MissionRow {
@@ -57,6 +60,8 @@ struct MissionRow {
   std::vector<std::string> variants;  // zombie templates, used in turn
   bool killsOnly = false;
   bool waves = false;
+
+  static void describe(DescribeRecord<MissionRow>& d);
 
   int zombies() const;
 };

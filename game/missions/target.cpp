@@ -2,19 +2,21 @@
 #include "game/missions/target.h"
 
 #include "engine/core/log.h"
-#include "game/weapons/record_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
 GS_REGISTER_COMPONENT(Target)
 
-std::string FieldCodec<GP_TargetArea>::decode(const Json& j, GP_TargetArea& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "target area").member("Enemyies", v.Enemyies).member("killEnemy", v.killEnemy).finish();
+void GP_TargetArea::describe(DescribeRecord<GP_TargetArea>& d) {
+  d.called("a target area").field("Enemyies", &GP_TargetArea::Enemyies).field("killEnemy", &GP_TargetArea::killEnemy);
 }
 
-Json FieldCodec<GP_TargetArea>::encode(const GP_TargetArea& v) {
-  return {{"Enemyies", FieldCodec<std::vector<Ref<SceneObject>>>::encode(v.Enemyies)}, {"killEnemy", v.killEnemy}};
+std::string FieldCodec<GP_TargetArea>::decode(const Json& j, GP_TargetArea& v, LoadContext& ctx) {
+  return RecordCodec<GP_TargetArea>::decode(j, v, ctx);
 }
+
+Json FieldCodec<GP_TargetArea>::encode(const GP_TargetArea& v) { return RecordCodec<GP_TargetArea>::encode(v); }
 
 void Target::describe(Describe<Target>& d) {
   d.field("GPTargetArea", &Target::GPTargetArea)

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "engine/core/description.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
 struct GP_TargetArea {
   std::vector<Ref<SceneObject>> Enemyies;  // the enemy objects of this area
   int killEnemy = 0;                       // kills counted in this area
+
+  static void describe(DescribeRecord<GP_TargetArea>& d);
 };
 
 template <>
