@@ -3,53 +3,31 @@
 // back across a restart of the device, and measures spans in universal time.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
 
 #include "engine/core/prefs.h"
 #include "engine/services/world_clock.h"
+#include "tests/support/fake_device_clock.h"
 #include "tests/support/test_files.h"
 
 namespace gs::test {
 namespace {
 
-constexpr std::int64_t kSecond = serial::kTicksPerSecond;
-constexpr std::int64_t kHour = 3'600 * kSecond;
-constexpr std::int64_t kDay = 24 * kHour;
+constexpr std::int64_t kSecond = FakeDeviceClock::kSecond;
+constexpr std::int64_t kHour = FakeDeviceClock::kHour;
+constexpr std::int64_t kDay = FakeDeviceClock::kDay;
 
-// A device whose clock, running time and restarts the test moves by hand.
 class WorldClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     freshTestDataDir();
     PlayerPrefs::reopen();
-    startGame();
+    device.install();
   }
-  void TearDown() override {
-    WorldClock::setSources(WorldClock::deviceSources());
-    PlayerPrefs::reopen();
-  }
-  // A new session of the game: the clock forgets what it read in this one.
-  void startGame() {
-    WorldClock::setSources({[this] { return deviceUtc; }, [this] { return running; }, [this] { return run; },
-                            [this](std::int64_t utc) { return offsetAt(utc); }});
-  }
-  void restartDevice() {
-    run = "run-" + std::to_string(++restarts);
-    running = 0;
-  }
-  // Time passes: the device's clock and its running time move together.
-  void pass(std::int64_t ticks) {
-    deviceUtc += ticks;
-    running += ticks;
-  }
-  std::int64_t offsetAt(std::int64_t utc) const { return dstFrom && utc >= *dstFrom ? 2 * kHour : kHour; }
+  void TearDown() override { PlayerPrefs::reopen(); }
+  void startGame() { device.install(); }
 
-  std::int64_t deviceUtc = serial::fromCivilTime({2026, 3, 28, 12, 0, 0, 0}).ticks;
-  std::int64_t running = 5 * kHour;
-  std::string run = "run-0";
-  int restarts = 0;
-  std::optional<std::int64_t> dstFrom;
+  FakeDeviceClock device;
+  std::int64_t& deviceUtc = device.deviceUtc;
 };
 
 TEST_F(WorldClockTest, ChangingTheDeviceClockWhileTheGameRunsMovesNothing) {
@@ -58,14 +36,14 @@ TEST_F(WorldClockTest, ChangingTheDeviceClockWhileTheGameRunsMovesNothing) {
   for (std::int64_t change : {3 * kDay, -40 * kDay}) {
     SCOPED_TRACE(change);
     deviceUtc += change;
-    pass(10 * kSecond);
+    device.pass(10 * kSecond);
     EXPECT_EQ(WorldClock::nowUtcTicks() - start, (change > 0 ? 10 : 20) * kSecond);
   }
 }
 
 TEST_F(WorldClockTest, ALaterSessionOnTheSameDeviceRunCarriesOnWithTheRunningTime) {
   const std::int64_t start = WorldClock::nowUtcTicks();
-  pass(kHour);
+  device.pass(kHour);
   deviceUtc -= 5 * kDay;
   startGame();
   EXPECT_EQ(WorldClock::nowUtcTicks(), start + kHour);
@@ -76,17 +54,17 @@ TEST_F(WorldClockTest, ALaterSessionOnTheSameDeviceRunCarriesOnWithTheRunningTim
 
 TEST_F(WorldClockTest, AfterARestartItTakesTheDeviceClockButNeverGoesBack) {
   const std::int64_t start = WorldClock::nowUtcTicks();
-  pass(2 * kHour);
+  device.pass(2 * kHour);
   EXPECT_EQ(WorldClock::nowUtcTicks(), start + 2 * kHour);
 
-  restartDevice();
+  device.restartDevice();
   deviceUtc -= 3 * kDay;
   startGame();
   EXPECT_EQ(WorldClock::nowUtcTicks(), start + 2 * kHour) << "it stands at its last reading";
-  pass(kHour);
+  device.pass(kHour);
   EXPECT_EQ(WorldClock::nowUtcTicks(), start + 3 * kHour) << "and runs on from there";
 
-  restartDevice();
+  device.restartDevice();
   deviceUtc = start + 2 * kDay;
   startGame();
   EXPECT_EQ(WorldClock::nowUtcTicks(), start + 2 * kDay) << "a clock ahead is time that passed";
@@ -100,11 +78,11 @@ TEST_F(WorldClockTest, ADamagedStoredReadingStartsFromTheDeviceClock) {
 
 TEST_F(WorldClockTest, SpansAreUniversalAcrossADaylightSavingChange) {
   // Summer time starts at 01:00 universal on 29 March: local 02:00 becomes 03:00.
-  dstFrom = serial::fromCivilTime({2026, 3, 29, 1, 0, 0, 0}).ticks;
+  device.summerFrom = serial::fromCivilTime({2026, 3, 29, 1, 0, 0, 0}).ticks;
   const serial::DateTime before = WorldClock::now();
   EXPECT_EQ(before.kind, serial::DateTimeKind::Local);
   EXPECT_EQ(before.ticks, deviceUtc + kHour);
-  pass(kDay);
+  device.pass(kDay);
   const serial::DateTime after = WorldClock::now();
   EXPECT_EQ(after.ticks - before.ticks, kDay + kHour) << "the local clock moved 25 hours";
   EXPECT_DOUBLE_EQ(WorldClock::secondsBetween(after, before), 86'400.0) << "a day passed";
