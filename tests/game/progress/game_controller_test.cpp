@@ -48,11 +48,11 @@ TEST_F(GameControllerTest, FirstStartWithNoFileSetsDefaultsAndWritesTheFile) {
   EXPECT_FALSE(gc.isGameStartedFirstTime);
   EXPECT_TRUE(gc.weaponp.isNull()) << "no scene set-up gave weapon powers";
 
-  // The consent keys are stored, and flushed to the preference file.
+  // The privacy key is stored and flushed to the preference file; the ad
+  // consent is left unanswered for the player.
   PreferenceStore onDisk(dataDir() + "/prefs.json");
-  EXPECT_TRUE(onDisk.hasKey(prefkey::kGdpr));
+  EXPECT_FALSE(onDisk.hasKey(prefkey::kGdpr));
   EXPECT_TRUE(onDisk.hasKey(prefkey::kPrivacy));
-  EXPECT_EQ(onDisk.getInt(prefkey::kGdpr, -1), 0);
   EXPECT_EQ(onDisk.getInt(prefkey::kPrivacy, -1), 0);
 
   ASSERT_TRUE(fileExists(savePath()));
