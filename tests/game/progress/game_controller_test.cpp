@@ -70,7 +70,7 @@ TEST_F(GameControllerTest, ALaterStartKeepsTheConsentChoice) {
   PlayerPrefs::SetInt(prefkey::kGdpr, 1);
   GameController::instance.reset();
   addController("Second run");
-  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kGdpr), 1) << "only a first start writes the consent key";
+  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kGdpr), 1) << "a later start keeps the player's answer";
 }
 
 // The record a player mid-game would have, written straight to the file.
