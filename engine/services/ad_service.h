@@ -162,6 +162,8 @@ class AdService final : public WorldSystem {
   SceneObject* bannerStrip() const { return bannerStrip_.get(); }
 
   void animate(float frameSeconds) override;
+  // The game may let the banner show in one scene and not in the next.
+  void sceneLoaded(const Scene&) override { refreshBanner(); }
 
  private:
   friend class Ad;
