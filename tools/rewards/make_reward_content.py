@@ -28,7 +28,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 GOLD = (1.0, 0.82, 0.35)
 PALE = (0.92, 0.9, 0.84)
 DIM = (0.7, 0.7, 0.68)
-PANEL = (0.05, 0.055, 0.075, 0.97)
+PANEL = (0.05, 0.055, 0.075, 1.0)
 BUTTON = (0.16, 0.18, 0.23, 0.95)
 GREEN = (0.2, 0.5, 0.26, 0.95)
 
@@ -151,7 +151,8 @@ def menu_ads():
             button("consentNo", "No", at((0.5, 0), (200, 70), (340, 64)), "NO, NOT PERSONALISED",
                    [call("consentDialog", "Refuse")], BUTTON, 22),
         ])])
-    root = canvas("menuAds", "Ads", 700, [reward, not_ready, consent], extra=[
+    # Above the banner strip (850), below a full-screen ad (900).
+    root = canvas("menuAds", "Ads", 870, [reward, not_ready, consent], extra=[
         {"type": "AdmobManager", "id": "admob", "adIntrestitialId": "house-interstitial",
          "adRewardedAdId": "house-rewarded", "RewardScreen": "rewardPanel", "RewardScreentxt": "rewardText",
          "AdsNotReady": "notReadyPanel", "AdNotReady": "notReadyText"},
