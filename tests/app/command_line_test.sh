@@ -94,6 +94,8 @@ fi
 # runs it holds the folder's lock, and a second finds the folder in use.
 expect_refusal "the data folder $data is in use by another copy of the game" \
   flock "$data/graveshift.lock" "$game" --headless --frames 1 --data-dir "$data"
+# The refused copy's lock may take a moment to go on a busy machine.
+flock -w 30 "$data/graveshift.lock" true
 "$game" --headless --frames 1000000 --data-dir "$data" >/dev/null 2>&1 &
 running=$!
 held=0
