@@ -16,6 +16,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/services/house_ad_view.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/ai/game_scene_manager.h"
 #include "game/autoplay/screen_button.h"
@@ -280,7 +281,9 @@ void AutoplayBot::waitOnStoppedGame() {
   if (stoppedSeconds_ < nextPressAt_) return;
   nextPressAt_ += kPressEvery;
   Vec2 at;
-  if (autoplay::findScreenButton(world(), kPlayOnLabel, at)) {
+  // A house ad over the end screen is closed first, as a player closes it.
+  if (autoplay::findScreenButton(world(), ads::kCloseLabel, at) ||
+      autoplay::findScreenButton(world(), kPlayOnLabel, at)) {
     Input::current().touchDown(kButtonFinger, at);
     fingerOnScreen_ = true;
     fingerAt_ = at;

@@ -14,9 +14,10 @@
 //   - an empty magazine: reload; nothing left to reload: the next weapon
 //     on the weapon bar, by its number key; every one dry: walk to the
 //     nearest ammunition box; no zombie in sight and a box near: fetch it;
-//   - the game stopped for a while (an end screen): tap the screen's
-//     "PLAY AGAIN" button with a finger (screen_button.h), or fire where
-//     the screen has no such button, to play on.
+//   - the game stopped for a while (an end screen): close a house ad that
+//     covers it, then tap the screen's "PLAY AGAIN" button with a finger
+//     (screen_button.h), or fire where the screen has no such button, to
+//     play on.
 // It plays by touch, so the touch controls show while it plays.
 // Deterministic for a given seed and frame time.
 //

@@ -150,7 +150,8 @@ void GameController::copyFromRecord(const GameData& record) {
 }
 
 void GameController::firstStart() {
-  PlayerPrefs::SetInt(prefkey::kGdpr, 0);
+  // The ad consent ("gdpr") is the player's to give: it stays unanswered
+  // until the consent dialog asks.
   PlayerPrefs::SetInt(prefkey::kPrivacy, 0);
   PlayerPrefs::Save();
 

@@ -12,11 +12,11 @@
 
 namespace gs::prefkey {
 
-// Consent: 0 when personalised ads are allowed, 1 when refused; first start writes 0.
+// Consent: 0 when personalised ads are allowed, 1 when refused; absent until the player answers.
 inline constexpr std::string_view kGdpr = "gdpr";
 // Written 0 by the first start; read by nobody.
 inline constexpr std::string_view kPrivacy = "privacy";
-// 1 switches on the mediation partner's consent; written by nobody.
+// 1 switches on the mediation partner's consent; written with the player's answer.
 inline constexpr std::string_view kVungle = "vungle";
 // Item levels of the shop's consumables; both become 1 the first time the item page opens.
 inline constexpr std::string_view kUpgradeGrenade = "upgradegrenade";

@@ -1,32 +1,18 @@
 // The reward clock and date-time arithmetic on ticks.
 #include "game/rewards/reward_clock.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+
+#include "engine/services/world_clock.h"
 
 namespace gs {
 
 namespace {
 
-// Ticks at 1970-01-01 00:00.
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-
 std::function<serial::DateTime()>& installedClock() {
   static std::function<serial::DateTime()> clock;
   return clock;
-}
-
-serial::DateTime systemNow() {
-  using namespace std::chrono;
-  const system_clock::time_point now = system_clock::now();
-  const std::int64_t sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return {kUnixEpochTicks + sinceEpoch + static_cast<std::int64_t>(local.tm_gmtoff) * kTicksPerSecond,
-          serial::DateTimeKind::Local};
 }
 
 }  // namespace
@@ -34,13 +20,14 @@ serial::DateTime systemNow() {
 namespace RewardClock {
 serial::DateTime now() {
   const auto& clock = installedClock();
-  return clock ? clock() : systemNow();
+  return clock ? clock() : WorldClock::now();
 }
 void set(std::function<serial::DateTime()> clock) { installedClock() = std::move(clock); }
 void useSystemClock() { installedClock() = nullptr; }
 }  // namespace RewardClock
 
 double secondsBetween(serial::DateTime later, serial::DateTime earlier) {
+  if (!installedClock()) return WorldClock::secondsBetween(later, earlier);
   return static_cast<double>(later.ticks - earlier.ticks) / static_cast<double>(kTicksPerSecond);
 }
 

@@ -36,6 +36,9 @@ expect_refusal() {
   local want="$1"; shift
   "$@" >/tmp/gs-cl-out.$$ 2>&1
   local got=$?
+  # The banner manager's start lines are no diagnostics.
+  grep -v -x -e "again" -e "Show Top Banner" /tmp/gs-cl-out.$$ >/tmp/gs-cl-said.$$
+  mv /tmp/gs-cl-said.$$ /tmp/gs-cl-out.$$
   if [ "$got" -ne 1 ] || [ "$(wc -l </tmp/gs-cl-out.$$)" -ne 1 ] || ! grep -qF -- "$want" /tmp/gs-cl-out.$$; then
     echo "FAIL: $* exited $got, expected 1 and one line saying: $want"
     sed 's/^/    /' /tmp/gs-cl-out.$$ | head -20
@@ -91,6 +94,8 @@ fi
 # runs it holds the folder's lock, and a second finds the folder in use.
 expect_refusal "the data folder $data is in use by another copy of the game" \
   flock "$data/graveshift.lock" "$game" --headless --frames 1 --data-dir "$data"
+# The refused copy's lock may take a moment to go on a busy machine.
+flock -w 30 "$data/graveshift.lock" true
 "$game" --headless --frames 1000000 --data-dir "$data" >/dev/null 2>&1 &
 running=$!
 held=0
