@@ -51,6 +51,7 @@ void MM_Animation::describe(Describe<MM_Animation>& d) {
       .op("QuestMedalA", &A::QuestMedalA)
       .op("ShopCashA", &A::ShopCashA)
       .op("ShopMedalA", &A::ShopMedalA)
+      .op("ShowExitWindow", &A::ShowExitWindow)
       .op("BackKey", &A::BackKey);
 }
 
@@ -91,6 +92,10 @@ void MM_Animation::QuestMedalA() { slideIn(QuestMedal, MoveMode::Self); }
 void MM_Animation::ShopCashA() { slideIn(ShopCash, MoveMode::Self); }
 void MM_Animation::ShopMedalA() { slideIn(ShopMedal, MoveMode::Self); }
 
+void MM_Animation::ShowExitWindow() {
+  if (SceneObject* w = Exit_window.get()) w->setActive(true);
+}
+
 void MM_Animation::BackKey() {
   MM_manager* manager = gameObject().getComponent<MM_manager>();
   // An open dialog (a purchase, not enough money, the quit question) closes first.
@@ -99,7 +104,7 @@ void MM_Animation::BackKey() {
     return;
   }
   if (status == "Menu") {
-    if (SceneObject* w = Exit_window.get()) w->setActive(true);
+    ShowExitWindow();
   } else if (status == "Shop") {
     if (manager) manager->ShoptoMenu();
     ShopToMenu();

@@ -64,6 +64,8 @@ class MM_Animation : public Component {
   void QuestMedalA();
   void ShopCashA();
   void ShopMedalA();
+  // Asks before quitting (the menu's quit button, the back key on the menu).
+  void ShowExitWindow();
   // What the back key does now (see the file comment).
   void BackKey();
 
