@@ -130,7 +130,12 @@ bool MenuFocus::move(Move direction) {
   Selectable* current = focused();
   auto at = std::find(controls.begin(), controls.end(), current);
   if (at == controls.end()) {
-    focus(controls.front());
+    // Where a page starts: the control nearest the top-left corner.
+    const float top = static_cast<float>(Screen::height());
+    focus(*std::min_element(controls.begin(), controls.end(), [top](const Selectable* a, const Selectable* b) {
+      const Vec2 ca = centreOf(*a), cb = centreOf(*b);
+      return ca.x + (top - ca.y) < cb.x + (top - cb.y);
+    }));
     return true;
   }
   if (direction == Move::Next || direction == Move::Previous) {

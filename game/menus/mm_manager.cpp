@@ -377,6 +377,7 @@ void MM_manager::OpenPellary() { openurl(partnerPageUrl); }
 void MM_manager::QuillfenPrivacy() { openurl(privacyPageUrl); }
 
 void MM_manager::CloseDialogs() {
+  offer_ = Offer::None;
   for (const Ref<SceneObject>* d : {&OBWeapon.LOfMondy, &OBWeapon.LOfMedal, &OBWeapon.SWantoBuyGun,
                                     &OBWeapon.SWantoBuyOtherItem, &OBWeapon.SWantoUpgradeGun,
                                     &OBWeapon.SWantoUpgradeItem, &OBWeapon.SWantoUpgradeOtherItem, &Exit_window})

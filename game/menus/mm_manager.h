@@ -7,10 +7,10 @@
 // Every change of balances, ownership, upgrades or slots is saved at once
 // through GameController.
 //
-// Its operations are bound to the menu's buttons in scene data. Each
-// purchase checks what it is about to do again at the moment it pays (what
-// is owned, the level, the balance), so a double press of a confirm pays
-// once. A weapon's statistics are shown the same way everywhere: its base
+// Its operations are bound to the menu's buttons in scene data. A confirm
+// pays only for what its dialog offered, and checks again at the moment it
+// pays what is owned, the level and the balance, so a double press of a
+// confirm pays once. A weapon's statistics are shown the same way everywhere: its base
 // value plus the bonus its upgrades stored (range and damage in the save's
 // `weaponp`, accuracy in the preference "PlusAccuracy" + n).
 //
@@ -233,7 +233,16 @@ class MM_manager : public Component {
   void refreshQuestCount();
   bool weaponInShop(int n) const;
 
+  // The confirmation a dialog waits for: a confirm pays only for what its
+  // dialog offered, once, so a double press or a stray call pays nothing more.
+  enum class Offer { None, Weapon, Upgrade, Item };
+  void offer(Offer what, int weapon, int level);
+  bool takeOffer(Offer what, int weapon, int level);
+
   Ref<Text> totalQuestText_;
+  Offer offer_ = Offer::None;
+  int offerWeapon_ = -1;
+  int offerLevel_ = -1;
 };
 
 template <>

@@ -109,6 +109,18 @@ void MM_manager::completeWeaponRecords() {
     if (!p) p = std::make_shared<WeaponPower>();
 }
 
+void MM_manager::offer(Offer what, int weapon, int level) {
+  offer_ = what;
+  offerWeapon_ = weapon;
+  offerLevel_ = level;
+}
+
+bool MM_manager::takeOffer(Offer what, int weapon, int level) {
+  const bool open = offer_ == what && offerWeapon_ == weapon && offerLevel_ == level;
+  offer_ = Offer::None;
+  return open;
+}
+
 // ---------------------------------------------------------------- showing a weapon
 
 void MM_manager::showSlotsFor(int n) {
@@ -255,15 +267,23 @@ void MM_manager::SelectGun(int Gunno) {
 
 // ---------------------------------------------------------------- buying
 
+namespace {
+// What the not-enough panel can say, by the name of its line.
+constexpr const char* kShortages[] = {"Cash", "Medal", "Grenade", "Armor", "Cash_withoutnet", "Medal_withoutnet",
+                                      "Grenade_withoutnet", "Armor_withoutnet"};
+void sayShortage(SceneObject* panel, std::string_view which) {
+  for (const char* name : kShortages) show(childNamed(panel, name), which == name);
+}
+}  // namespace
+
 void MM_manager::showShortage(const char* panelChild, bool medalPanel) {
   RessetMainMenueUi();
   if (medalPanel) {
     show(OBWeapon.LOfMedal, true);
     return;
   }
-  SceneObject* panel = childNamed(OBWeapon.LOfMondy.get(), "Panel");
-  if (panel)
-    for (Transform* child : panel->transform().children()) child->gameObject().setActive(child->gameObject().name() == panelChild);
+  // The panel says what is short: a line left on from a last time would say the wrong thing.
+  sayShortage(childNamed(OBWeapon.LOfMondy.get(), "Panel"), panelChild);
   show(OBWeapon.LOfMondy, true);
 }
 
@@ -277,6 +297,7 @@ void MM_manager::Buy_Gun() {
     showShortage("Cash", !coins);
     return;
   }
+  offer(Offer::Weapon, n, 0);
   show(OBWeapon.SWantoBuyGun, true);
 }
 
@@ -284,7 +305,8 @@ void MM_manager::YesBuyGun() {
   GameController* gc = progress();
   const int n = Gun_Num;
   show(OBWeapon.SWantoBuyGun, false);
-  // Checked again as it pays: a second press finds the weapon owned.
+  // Checked again as it pays: what the dialog offered, the weapon not yet owned, the balance.
+  if (!takeOffer(Offer::Weapon, n, 0)) return;
   if (!gc || !weaponInShop(n) || owned(n) || !gc->weapons.inRange(static_cast<std::size_t>(n))) return;
   const bool coins = boughtWithCoins(n);
   int& balance = coins ? gc->coinMoney : gc->TotalMedals;
@@ -315,10 +337,12 @@ void MM_manager::WeaponUpgrade(int type) {
   if (level >= kTopUpgradeLevel) return;
   const int cost = valueAt(OBWeapon.upgradePrice, level);
   setText(OBWeapon.WTxtupgradePrice, std::to_string(cost));
-  if (gc->coinMoney < cost)
+  if (gc->coinMoney < cost) {
     showShortage("Cash", false);
-  else
+  } else {
+    offer(Offer::Upgrade, n, level);
     show(OBWeapon.SWantoUpgradeGun, true);
+  }
   // The preview: now, and after this upgrade.
   setSlider(OBWeapon.slBRange, shownRange(n));
   setSlider(OBWeapon.slBDamage, shownDamage(n));
@@ -338,11 +362,12 @@ void MM_manager::YesUpdrage() {
   GameController* gc = progress();
   const int n = Gun_Num;
   show(OBWeapon.SWantoUpgradeGun, false);
-  // Checked again as it pays: the weapon, its level and the coins now.
-  if (!gc || !weaponInShop(n) || !owned(n) || !gc->WeaponUpgradeLevel.inRange(static_cast<std::size_t>(n))) return;
-  completeWeaponRecords();
+  // Checked again as it pays: the upgrade the dialog offered, the weapon, its level and the coins now.
   const int level = upgradeLevel(n);
+  if (!takeOffer(Offer::Upgrade, n, level)) return;
+  if (!gc || !weaponInShop(n) || !owned(n) || !gc->WeaponUpgradeLevel.inRange(static_cast<std::size_t>(n))) return;
   if (level >= kTopUpgradeLevel) return;
+  completeWeaponRecords();
   const int cost = valueAt(OBWeapon.upgradePrice, level);
   if (gc->coinMoney < cost) {
     showShortage("Cash", false);
@@ -474,9 +499,7 @@ void MM_manager::ItemUpgrade() {
   GameController* gc = progress();
   if (!gc || itemtype.empty()) return;
   SceneObject* panel = childNamed(OBWeapon.LOfMondy.get(), "Panel");
-  for (const char* name : {"Cash", "Medal", "Grenade", "Armor", "Cash_withoutnet", "Medal_withoutnet",
-                           "Grenade_withoutnet", "Armor_withoutnet"})
-    show(childNamed(panel, name), false);
+  sayShortage(panel, "");
   const int level = PlayerPrefs::GetInt(prefkey::upgrade(itemtype));
   logs("Check this Out", level);
   if (level >= kTopUpgradeLevel || !hasEntry(OBWeapon.OtherItemPrice, level)) return;
@@ -487,11 +510,12 @@ void MM_manager::ItemUpgrade() {
     show(OBWeapon.LOfMondy, true);
     return;
   }
+  offer(Offer::Item, itemtype == kGrenade ? 0 : 1, level);
   show(OBWeapon.SWantoUpgradeOtherItem, true);
-  SceneObject* offer = childNamed(OBWeapon.SWantoUpgradeOtherItem.get(), "Panel");
-  show(childNamed(offer, "ADS_withoutnet"), false);
-  show(childNamed(offer, "ADS"), false);
-  show(childNamed(offer, online ? "ADS" : "ADS_withoutnet"), true);
+  SceneObject* extra = childNamed(OBWeapon.SWantoUpgradeOtherItem.get(), "Panel");
+  show(childNamed(extra, "ADS_withoutnet"), false);
+  show(childNamed(extra, "ADS"), false);
+  show(childNamed(extra, online ? "ADS" : "ADS_withoutnet"), true);
 }
 
 void MM_manager::YesBuyOtherItem() {
@@ -499,8 +523,9 @@ void MM_manager::YesBuyOtherItem() {
   show(OBWeapon.SWantoUpgradeOtherItem, false);
   if (!gc || (itemtype != kGrenade && itemtype != kArmor)) return;
   const int level = PlayerPrefs::GetInt(prefkey::upgrade(itemtype));
+  // Checked again as it pays: the pack the dialog offered, the item level, the medals now.
+  if (!takeOffer(Offer::Item, itemtype == kGrenade ? 0 : 1, level)) return;
   if (level >= kTopUpgradeLevel || !hasEntry(OBWeapon.OtherItemPrice, level)) return;
-  // Checked again as it pays, so a second press pays only if it can.
   const int cost = valueAt(OBWeapon.OtherItemPrice, level);
   if (gc->TotalMedals < cost) {
     ItemUpgrade();

@@ -177,8 +177,8 @@ def stage(gun_ids):
         # The shotgun's "magazine" is the loose shell its loading hand holds.
         parts = weapon_parts(rig, with_magazine=make is not view_models.shotgun)
         children.append(showcase(oid, f"Gun {n}", parts, SHOP_LENGTHS[n], n == 0))
-    children.append(showcase("grenadeModel", "Grenade", view_models.hand_grenade()["held"], 0.2, False, yaw=20))
-    children.append(showcase("armorModel", "Armor", armour_vest(), 0.42, False, yaw=0))
+    children.append(showcase("grenadeModel", "Grenade Model", view_models.hand_grenade()["held"], 0.2, False, yaw=20))
+    children.append(showcase("armorModel", "Armor Model", armour_vest(), 0.42, False, yaw=0))
     children += [
         {"id": "stageKeyLight", "name": "Key Light", "position": [0.35, 0.35, -0.25],
          "components": [{"type": "Light", "lightType": 2, "color": [1.0, 0.92, 0.82], "intensity": 1.1, "range": 1.6}]},

@@ -94,7 +94,8 @@ def dialog(oid, name, title, body, buttons, children=None, size=(620, 300)):
         x = (k - (n - 1) / 2) * 200
         kids.append(button(bid, caption.title(), at((0.5, 0), (x, 28), (180, 56), (0.5, 0)), caption, calls,
                            ACCENT if accent else BUTTON, 22))
-    return image(oid, name, fill(), DIM, [card(oid + "Card", "Card", at((0.5, 0.5), (0, 0), size), kids)],
+    # The card is the dialog's "Panel": what the shop shows or hides inside a dialog hangs from it.
+    return image(oid, name, fill(), DIM, [card(oid + "Card", "Panel", at((0.5, 0.5), (0, 0), size), kids)],
                  active=False)
 
 
@@ -109,11 +110,11 @@ def main_menu_panel(links):
                      at((0, 1), (60, -128), (520, 32), (0, 1)), 21, PALE, align=3)
     entries = [
         ("menuPlay", "Play", "PLAY", [call("launcher", "OpenLevelSelection")], True),
-        ("menuShop", "Shop", "SHOP", [call(ANIM, "MenuToShop"), call(MGR, "MenutoShop"), call(MGR, "Open_Waapon")], False),
-        ("menuTasks", "Tasks", "TASKS", [call(ANIM, "MenuToQuest"), call("taskList", "resetQuest")], False),
-        ("menuStatistics", "Statistics", "STATISTICS", [call(MGR, "MenuToScore"), call(ANIM, "MenuToScore")], False),
-        ("menuDailyReward", "Daily Reward", "DAILY REWARD", [call(ANIM, "MenueToReWard")], False),
-        ("menuSettings", "Settings", "SETTINGS", [call(ANIM, "MenuToSetting")], False),
+        ("menuShop", "Open Shop", "SHOP", [call(ANIM, "MenuToShop"), call(MGR, "MenutoShop"), call(MGR, "Open_Waapon")], False),
+        ("menuTasks", "Open Tasks", "TASKS", [call(ANIM, "MenuToQuest"), call("taskList", "resetQuest")], False),
+        ("menuStatistics", "Open Statistics", "STATISTICS", [call(MGR, "MenuToScore"), call(ANIM, "MenuToScore")], False),
+        ("menuDailyReward", "Open Daily Reward", "DAILY REWARD", [call(ANIM, "MenueToReWard")], False),
+        ("menuSettings", "Open Settings", "SETTINGS", [call(ANIM, "MenuToSetting")], False),
         ("menuArena", "Arena", "ARENA", [call("launcher", "OpenScene", "Arena")], False),
         ("menuQuit", "Quit", "QUIT", [call(ANIM, "ShowExitWindow")], False),
     ]
@@ -195,11 +196,11 @@ def shop_panel(shop):
     entries = [weapon_entry(n, w, "menu_coin" if w["coins"] else "menu_medal") for n, w in enumerate(weapons)]
     items_caption = label("shopItemsCaption", "Items", "ITEMS", at((0, 1), (24, -392), (300, 28), (0, 1)), 18, GREY,
                           True, align=3)
-    grenade = item_entry("itemGrenade", "Grenade", "GRENADES", "grenade", -426,
+    grenade = item_entry("itemGrenade", "Grenades", "GRENADES", "grenade", -426,
                          [{"id": "itemGrenadeIcon", "name": "Icon", "layer": "UI", "components": [
                              at((0, 0.5), (16, 0), (40, 40), (0, 0.5)),
                              {"type": "IconImage", "icon": "grenade", "color": [0.7, 0.8, 0.5, 1]}]}])
-    armor = item_entry("itemArmor", "Armor", "ARMOUR", "armor", -492,
+    armor = item_entry("itemArmor", "Armour", "ARMOUR", "armor", -492,
                        [icon("itemArmorIcon", "Icon", at((0, 0.5), (16, 0), (40, 40), (0, 0.5)), "menu_shield")])
     list_plate["children"] = entries + [items_caption, grenade, armor]
 
@@ -276,26 +277,26 @@ def shop_dialogs():
                               GREY, align=3))
     upgrade = dialog("upgradeDialog", "SWantoUpgradeGun", "UPGRADE THIS WEAPON?", "", [
         ("upgradeYes", "YES", [call(MGR, "YesUpdrage")], True), nope("upgradeNo")], before_after, (620, 320))
-    offer = ui("itemOffer", "Panel", [at((0.5, 1), (0, -150), (560, 40), (0.5, 1))], [
-        label("itemOfferAds", "ADS", "Or watch an ad for a pack on the house.", fill(), 17, GOLD, active=False),
-        label("itemOfferNoNet", "ADS_withoutnet", "Free packs for watching ads need a connection.", fill(), 17, GREY,
-              active=False)])
+    offer_at = at((0.5, 1), (0, -150), (560, 40), (0.5, 1))
+    offer = [label("itemOfferAds", "ADS", "Or watch an ad for a pack on the house.", offer_at, 17, GOLD, active=False),
+             label("itemOfferNoNet", "ADS_withoutnet", "Free packs for watching ads need a connection.", offer_at, 17,
+                   GREY, active=False)]
     item = dialog("itemDialog", "SWantoUpgradeOtherItem", "BUY A PACK?", "It goes with you into the next mission.",
-                  [("itemYes", "YES", [call(MGR, "YesBuyOtherItem")], True), nope("itemNo")], [offer])
+                  [("itemYes", "YES", [call(MGR, "YesBuyOtherItem")], True), nope("itemNo")], offer)
     reasons = [("Cash", "Win missions to earn coins: two for every zombie you put down."),
                ("Medal", "Win missions and claim finished tasks to earn medals."),
                ("Grenade", "Not enough for grenades yet."), ("Armor", "Not enough for armour yet."),
                ("Cash_withoutnet", "Win missions to earn coins."),
                ("Medal_withoutnet", "Win missions and claim finished tasks to earn medals."),
                ("Grenade_withoutnet", "Not enough for grenades yet."), ("Armor_withoutnet", "Not enough for armour yet.")]
-    panel = ui("shortageReasons", "Panel", [at((0.5, 1), (0, -80), (560, 60), (0.5, 1))],
-               [label(f"reason{name}", name, line, fill(), 19, GREY, active=name == "Cash") for name, line in reasons])
+    reason_at = at((0.5, 1), (0, -80), (560, 60), (0.5, 1))
+    panel = [label(f"reason{name}", name, line, reason_at, 19, GREY, active=name == "Cash") for name, line in reasons]
     have = ui("shortageBalances", "Balances", [at((0.5, 1), (0, -150), (320, 40), (0.5, 1))], [
         balance("shortageCash", "Coins", at((0, 0.5), (0, 0), (150, 40), (0, 0.5)), "menu_coin", "shortageCashText"),
         balance("shortageMedals", "Medals", at((0, 0.5), (170, 0), (150, 40), (0, 0.5)), "menu_medal",
                 "shortageMedalText")])
     short = dialog("shortDialog", "LOfMondy", "NOT ENOUGH", "", [("shortOk", "OK", [call(MGR, "CloseDialogs")], True)],
-                   [panel, have])
+                   panel + [have])
     short_medals = dialog("shortMedalsDialog", "LOfMedal", "NOT ENOUGH MEDALS",
                           "Win missions and claim finished tasks to earn medals.",
                           [("shortMedalsOk", "OK", [call(MGR, "CloseDialogs")], True)])
@@ -448,10 +449,10 @@ def manager(shop, links):
             s["playOnAwake"] = True
         return {"id": oid + "Object", "name": name, "components": [s]}
     return {"id": MM, "name": "MainMenuManager", "components": [mm, anim], "children": [
-        sound("countingSound", "Counting", "ui/count", loop=True, volume=0.5),
-        sound("purchaseSound", "Purchase", "ui/purchase"),
-        sound("upgradeSound", "Upgrade", "ui/coin"),
-        sound("menuMusic", "Music", "music/menu_theme", loop=True, group="GameMixer/Music", play=True, volume=0.7)]}
+        sound("countingSound", "Counting Sound", "ui/count", loop=True, volume=0.5),
+        sound("purchaseSound", "Purchase Sound", "ui/purchase"),
+        sound("upgradeSound", "Upgrade Sound", "ui/coin"),
+        sound("menuMusic", "Menu Music", "music/menu_theme", loop=True, group="GameMixer/Music", play=True, volume=0.7)]}
 
 
 def main_menu():
