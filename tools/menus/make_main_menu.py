@@ -232,15 +232,13 @@ def shop_panel(shop):
                       label("upgradePrice", "Price", "0", at((1, 0.5), (-16, 0), (76, 40), (1, 0.5)), 24, GOLD, True,
                             align=3)],
                      caption_layout=rect((0, 0), (1, 1), (20, 0), (-40, 0)), align=3)
-    # The caption hangs from the primary button, so it goes with the buttons.
-    slots_caption = label("slotsCaption", "Slots Caption", "CARRY AS", at((0, 1), (0, 6), (340, 20), (0, 0)), 15,
-                          GREY, True, align=3)
-    slot_primary = button("slotPrimary", "Primary", at((0, 1), (24, -416), (165, 56), (0, 1)), "PRIMARY",
-                          [call(MGR, "Primary")], (1, 1, 1, 1), 18, [slots_caption], texture="menu_slot_off",
-                          caption_layout=rect((0, 0), (1, 1), (24, 0), (-24, 0)))
-    slot_secondary = button("slotSecondary", "Secondary", at((0, 1), (199, -416), (165, 56), (0, 1)), "SECONDARY",
-                            [call(MGR, "Secondary")], (1, 1, 1, 1), 18, texture="menu_slot_off",
-                            caption_layout=rect((0, 0), (1, 1), (24, 0), (-24, 0)))
+    # Set apart from the list's "PRIMARY" and "SECONDARY" marks, so each label names one button.
+    slot_primary = button("slotPrimary", "Primary", at((0, 1), (24, -400), (165, 56), (0, 1)), "SET PRIMARY",
+                          [call(MGR, "Primary")], (1, 1, 1, 1), 16, texture="menu_slot_off",
+                          caption_layout=rect((0, 0), (1, 1), (22, 0), (-22, 0)))
+    slot_secondary = button("slotSecondary", "Secondary", at((0, 1), (199, -400), (165, 56), (0, 1)), "SET SECONDARY",
+                            [call(MGR, "Secondary")], (1, 1, 1, 1), 16, texture="menu_slot_off",
+                            caption_layout=rect((0, 0), (1, 1), (22, 0), (-22, 0)))
     guns = ui("shopGunButtons", "BtnGuns", [fill()], [buy, upgrade, slot_primary, slot_secondary])
     item_buy = button("itemBuy", "Buy Pack", at((0, 1), (24, -236), (340, 64), (0, 1)), "BUY PACK",
                       [call(MGR, "ItemUpgrade")], ACCENT, 24,
