@@ -206,7 +206,7 @@ void MenuFocus::drawInterface() {
   const ScreenRect r = rt->screenRect();
   // A slow pulse, so the frame reads as the focus and not as part of the button.
   Color c = frameColor;
-  c.a *= 0.75f + 0.25f * std::sin(static_cast<float>(world().time().unscaledTime) * 5.0f);
+  c.a *= 0.85f + 0.15f * std::sin(static_cast<float>(world().time().unscaledTime) * 5.0f);
   const float x0 = r.x - 2 * w, y0 = r.y - 2 * w, x1 = r.x + r.width + 2 * w, y1 = r.y + r.height + 2 * w;
   batch->addRect({x0, y0, x1 - x0, w}, c);
   batch->addRect({x0, y1 - w, x1 - x0, w}, c);

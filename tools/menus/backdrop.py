@@ -51,7 +51,7 @@ def street():
              "fogDensity": 0.03}]},
         {"id": "moonLight", "name": "Moonlight", "rotation": [35, -60, 0], "components": [
             {"type": "Light", "lightType": 1, "color": [0.55, 0.62, 0.85], "intensity": 0.45, "shadows": True}]},
-        {"id": "moon", "name": "Moon", "position": [160, 46, 28], "scale": [9, 9, 9], "components": [
+        {"id": "moon", "name": "Moon", "position": [160, 46, 28], "scale": [6, 6, 6], "components": [
             {"type": "MeshRenderer", "mesh": "sphere", "material": "town_moon", "castShadows": False}]},
         _solid("ground", "Ground", (240, 1, 120), (15, -0.5, 0), "town_ground"),
         _solid("sidewalk", "Sidewalk", (240, 0.02, 15), (15, 0.01, 0), "town_sidewalk"),

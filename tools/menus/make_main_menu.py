@@ -308,17 +308,18 @@ def shop_dialogs():
 def task_row():
     """One row of the task list (the template menu_task_row); the scene names
     each copy "quest1 (k)" and binds its claim."""
-    claim = button("claim", "Claim", at((1, 0.5), (-18, 0), (130, 48), (1, 0.5)), "CLAIM", [], ACCENT, 20,
+    # Left to right: the task, its bar and percentage, its reward, then the claim (or its tick).
+    claim = button("claim", "Claim", at((1, 0.5), (-14, 0), (110, 48), (1, 0.5)), "CLAIM", [], ACCENT, 20,
                    [hidden_number("number", "No", 100), hidden_number("price", "Price", 100000)], active=False)
     row = image("row", "quest1", at((0, 1), (0, 0), (900, 70), (0, 1)), (0.09, 0.1, 0.13, 0.95), [
-        label("task", "Task", "", rect((0, 0), (0.5, 1), (20, 0), (-20, 0), (0, 0.5)), 22, PALE, True, align=3),
-        bar("progress", "slider_percentage", at((0.5, 0.5), (-20, 0), (200, 14), (0, 0.5)), (0.85, 0.6, 0.2, 1)),
-        label("percent", "Txt_percent", "0%", at((0.5, 0.5), (190, 0), (80, 30), (0, 0.5)), 20, GOLD, True, align=3),
-        ui("reward", "Text_medal", [at((1, 0.5), (-160, 0), (110, 36), (1, 0.5)),
+        label("task", "Task", "", rect((0, 0), (0, 1), (20, 0), (380, 0), (0, 0.5)), 22, PALE, True, align=3),
+        bar("progress", "slider_percentage", at((0, 0.5), (410, 0), (180, 14), (0, 0.5)), (0.85, 0.6, 0.2, 1)),
+        label("percent", "Txt_percent", "0%", at((0, 0.5), (600, 0), (70, 30), (0, 0.5)), 20, GOLD, True, align=3),
+        ui("reward", "Text_medal", [at((0, 0.5), (712, 0), (60, 36), (0, 0.5)),
                                     {"type": "Text", "id": "rewardText", "text": "+0", "fontSize": 22,
-                                     "color": list(GOLD), "alignment": 5, "bold": True}],
-           [icon("rewardIcon", "Icon", at((0, 0.5), (-6, 0), (30, 30), (0, 0.5)), "menu_medal")]),
-        ui("done", "Completed", [at((1, 0.5), (-18, 0), (130, 48), (1, 0.5))], [
+                                     "color": list(GOLD), "alignment": 3, "bold": True}],
+           [icon("rewardIcon", "Icon", at((0, 0.5), (-36, 0), (30, 30), (0, 0.5)), "menu_medal")]),
+        ui("done", "Completed", [at((1, 0.5), (-14, 0), (110, 48), (1, 0.5))], [
             icon("doneTick", "Tick", at((0, 0.5), (0, 0), (40, 40), (0, 0.5)), "menu_tick"),
             label("doneText", "Text", "DONE", rect((0, 0), (1, 1), (46, 0), (-46, 0), (0, 0.5)), 20,
                   (0.45, 0.85, 0.4), True, align=3)], active=False),
@@ -465,7 +466,7 @@ def main_menu():
               "children": [backdrop.stage(GUN_IDS)]}
     canvas = ui("menuCanvasObject", "Menu Canvas",
                 [{"type": "Canvas", "id": "menuCanvas", "sortingOrder": 10, "referenceResolution": [1280, 720]},
-                 {"type": "MenuFocus", "frameColor": list(GOLD) + [1], "frameWidth": 3}],
+                 {"type": "MenuFocus", "frameColor": list(GOLD) + [1], "frameWidth": 4}],
                 [main_menu_panel(links), shop_panel(shop), quest_panel(tasks), score_panel(),
                  small_panel("settingPanel", "Setting", "SETTINGS", "SettingToMenu", RIGHT),
                  small_panel("rewardPanel", "DailyReward", "DAILY REWARD", "ReWardToMenue", TOP)] + shop_dialogs())

@@ -11,6 +11,8 @@
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
 // is the game's own (app/game_setup.h): the same input routing, touch
 // filter and bot; only the frame clock differs.
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,7 +38,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
     "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--at PLACE]\n"
-    "                      [--click N:LABEL ...] --shot WHEN:N:FILE ...\n"
+    "                      [--click N:LABEL ...] [--key N:KEY ...] --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
     "          kill:N    N frames after the first zombie dies\n"
@@ -51,7 +53,9 @@ constexpr const char* kUsage =
     "  --at PLACE        the player starts at the scene object named PLACE, on the ground there,\n"
     "                    facing its yaw (a town place such as Start_Shops or Helipad)\n"
     "  --click N:LABEL   at frame N, tap the interface button labelled LABEL as a finger would\n"
-    "                    (the menus: --click 20:SHOP); clicks run in the order given\n";
+    "                    (the menus: --click 20:SHOP); clicks run in the order given\n"
+    "  --key N:KEY       at frame N, press and release the key named KEY (SDL's names: Down,\n"
+    "                    Tab, Return, Escape), as a keyboard player would\n";
 
 // A tap on a button, found by its label, at a frame.
 struct Click {
@@ -71,6 +75,7 @@ struct Options {
   std::string at;  // a place to start at; empty keeps the player's spawn point
   std::vector<ShotMoment> shots;
   std::vector<Click> clicks;
+  std::vector<Click> keys;  // the label is a key's name
 };
 
 std::string parse(int argc, char** argv, Options& o) {
@@ -102,6 +107,13 @@ std::string parse(int argc, char** argv, Options& o) {
         std::size_t colon = v.find(':');
         if (colon == std::string::npos || colon + 1 >= v.size()) return "--click needs N:LABEL, not '" + v + "'";
         o.clicks.push_back({std::stol(v.substr(0, colon)), v.substr(colon + 1)});
+      }
+      else if (a == "--key") {
+        std::size_t colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 >= v.size()) return "--key needs N:KEY, not '" + v + "'";
+        std::string name = v.substr(colon + 1);
+        if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN) return "--key: no key is named '" + name + "'";
+        o.keys.push_back({std::stol(v.substr(0, colon)), name});
       }
       else if (a == "--shot") {
         ShotMoment m;
@@ -192,6 +204,13 @@ int run(const Options& o) {
         return 1;
       }
       Input::current().touchDown(kClickFinger, lastClickAt);
+    }
+    for (const Click& k : o.keys) {
+      if (frame != k.frame && frame != k.frame + 1) continue;
+      SDL_Event e{};
+      e.type = frame == k.frame ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = SDL_GetScancodeFromName(k.label.c_str());
+      Input::current().handleEvent(e);
     }
     platform->present();
     watch.afterFrame(world, frame);
