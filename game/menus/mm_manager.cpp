@@ -12,6 +12,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/services/app_links.h"
 #include "engine/services/push_notifications.h"
 #include "engine/sound/audio_listener.h"
@@ -213,6 +214,8 @@ void MM_manager::onStart() {
   PushNotifications::initialise(pushApplicationId);
   if (SceneObject* o = TextTotalQuest.get()) totalQuestText_.reset(o->getComponentInChildren<Text>(true));
   AudioListener::setVolume(1.0f);
+  // Back from a mission the mouse may still be held for looking around; the menu wants a pointer.
+  Input::current().setMouseCaptured(false);
   completeWeaponRecords();
   if (GameController* gc = progress()) {
     setText(OBMenu.MenueTxtCash, std::to_string(gc->coinMoney));
