@@ -23,7 +23,7 @@
 // A table that cannot be read, or a row that could never be won (fewer
 // zombies than kills), is an error naming the file, the mission and the key.
 //
-// Depends on: core (field codec, paths, scene loader for template names).
+// Depends on: core (record fields, paths, scene loader for template names).
 #pragma once
 
 #include <memory>
@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -41,7 +41,11 @@ inline constexpr int kMissionCount = 14;
 struct MissionSpawn {
   std::string area;  // a spawn area's object name, e.g. "Spawn_Shops_1"
   int zombies = 0;   // zombies it puts on the streets [>= 1]
+
+  static void describe(DescribeRecord<MissionSpawn>& d);
 };
+template <>
+struct FieldCodec<MissionSpawn> : RecordCodec<MissionSpawn> {};
 
 struct MissionRow {
   std::string name;
@@ -59,7 +63,10 @@ struct MissionRow {
   bool waves = false;
 
   int zombies() const;
+  static void describe(DescribeRecord<MissionRow>& d);
 };
+template <>
+struct FieldCodec<MissionRow> : RecordCodec<MissionRow> {};
 
 class MissionTable {
  public:
