@@ -37,6 +37,8 @@ inline constexpr std::string_view kMoney = "money";
 inline constexpr std::string_view kLastTimeClicked = "LastTimeClicked";
 // Sum of timed-prize amounts.
 inline constexpr std::string_view kMyRewardKey = "MY_REWARD_KEY";
+// The local date ("2027-01-03") the main menu's free gift was last taken; it pays once a day.
+inline constexpr std::string_view kFreeGiftDay = "FreeGiftDay";
 
 // "upgrade" + item type ("grenade" or "armor"): the item level.
 std::string upgrade(std::string_view itemType);

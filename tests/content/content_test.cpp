@@ -33,12 +33,14 @@ std::vector<std::string> namesIn(const std::string& folder) {
 }
 
 // The game writes a few lines by design that report nothing wrong (the touch
-// sensitivity it hands the touch kit at level start, the banner manager's
-// start and its ads' loads). Every other line is a diagnostic: something in
-// the content or the code that did not work.
+// sensitivity it hands the touch kit at level start, each mission task the
+// main menu's task list works out, the banner manager's start and its ads'
+// loads). Every other line is a diagnostic: something in the content or the
+// code that did not work.
 bool reportsAFailure(const std::string& line) {
-  static const char* const kByDesign[] = {"toucSensitivity saved ", "again", "Show Top Banner",
-                                          "HandleAdLoaded event received", "HandleRewardedAdLoaded event received"};
+  static const char* const kByDesign[] = {"toucSensitivity saved ", "Temp_percentage Mission i: ", "again",
+                                          "Show Top Banner", "HandleAdLoaded event received",
+                                          "HandleRewardedAdLoaded event received"};
   for (const char* prefix : kByDesign)
     if (line.rfind(prefix, 0) == 0) return false;
   return true;

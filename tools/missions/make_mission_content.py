@@ -11,8 +11,8 @@ plan and its many cross-references stay consistent:
       game-over and mission-complete screens, the briefing, the music;
   content/scenes/MissionTest.json  a small walled town of six districts with
       every place the missions name, for tests and trying missions out;
-  content/scenes/MainMenu.json, content/scenes/SelectLevel.json  stand-in
-      menus until the real ones exist.
+  content/scenes/SelectLevel.json  a stand-in level selection until the real
+      one exists (the main menu is tools/menus/make_main_menu.py's).
 
 Run this after changing the plan and commit the result. Nothing in the build
 runs it.
@@ -533,15 +533,6 @@ def menu_scene(title, subtitle, buttons, with_missions=False, extra_objects=()):
             ] + list(extra_objects)}
 
 
-def main_menu():
-    return menu_scene("GRAVE SHIFT", "The night the town stopped sleeping", [
-        ("PLAY", "StartFirstMission", None),
-        # Level selection and the daily rewards come after their ad moments.
-        ("MISSIONS", [call("ads/admob", "ShowLevelSelectionInterstitialAd")], None),
-        ("DAILY REWARD", [call("ads/admob", "ShowRewardIntrestitial"), call("dailyRewards/calendarRoot", "Show")], None),
-        ("ARENA", "OpenScene", "Arena")], extra_objects=[{"template": "daily_rewards", "id": "dailyRewards"}])
-
-
 def select_level():
     return menu_scene("MISSIONS", "Won missions open the next one", [("BACK", "OpenScene", "MainMenu")], True)
 
@@ -560,7 +551,6 @@ def files():
         out_path("templates", "mission_run.json"): mission_run(),
         out_path("templates", "mission_progress_holder.json"): progress_holder(),
         out_path("scenes", "MissionTest.json"): test_town(),
-        out_path("scenes", "MainMenu.json"): main_menu(),
         out_path("scenes", "SelectLevel.json"): select_level(),
     }
 

@@ -6,10 +6,13 @@
 //                  --shot kill:6:docs/arena-kill.png
 //   gs_screenshots --weapon SniperRifle --shot frame:120:/tmp/sniper.png
 //   gs_screenshots --scene Environment --at Start_Shops --bot off --shot frame:30:docs/town-shops.png
+//   gs_screenshots --scene MainMenu --bot off --click 20:SHOP --shot frame:80:docs/menu-shop.png
 //
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
 // is the game's own (app/game_setup.h): the same input routing, touch
 // filter and bot; only the frame clock differs.
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,6 +25,8 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/sdl_platform.h"
+#include "engine/input/input.h"
+#include "game/autoplay/screen_button.h"
 #include "game/weapons/changing_gun.h"
 #include "tools/screenshots/data_folder.h"
 #include "tools/screenshots/shot_moments.h"
@@ -33,7 +38,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
     "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--at PLACE]\n"
-    "                      --shot WHEN:N:FILE ...\n"
+    "                      [--click N:LABEL ...] [--key N:KEY ...] --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
     "          kill:N    N frames after the first zombie dies\n"
@@ -46,7 +51,17 @@ constexpr const char* kUsage =
     "                    TommyGun, FNScar, Grenade, GrenadeGun, SniperRifle, Knife\n"
     "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n"
     "  --at PLACE        the player starts at the scene object named PLACE, on the ground there,\n"
-    "                    facing its yaw (a town place such as Start_Shops or Helipad)\n";
+    "                    facing its yaw (a town place such as Start_Shops or Helipad)\n"
+    "  --click N:LABEL   at frame N, tap the interface button labelled LABEL as a finger would\n"
+    "                    (the menus: --click 20:SHOP); clicks run in the order given\n"
+    "  --key N:KEY       at frame N, press and release the key named KEY (SDL's names: Down,\n"
+    "                    Tab, Return, Escape), as a keyboard player would\n";
+
+// A tap on a button, found by its label, at a frame.
+struct Click {
+  long frame = 0;
+  std::string label;
+};
 
 struct Options {
   std::string scene = "Arena";
@@ -59,6 +74,8 @@ struct Options {
   bool bot = true;
   std::string at;  // a place to start at; empty keeps the player's spawn point
   std::vector<ShotMoment> shots;
+  std::vector<Click> clicks;
+  std::vector<Click> keys;  // the label is a key's name
 };
 
 std::string parse(int argc, char** argv, Options& o) {
@@ -85,6 +102,18 @@ std::string parse(int argc, char** argv, Options& o) {
         o.height = std::stoi(v.substr(x + 1));
         if (o.width < 320 || o.height < 240 || o.width > 4096 || o.height > 4096)
           return "--size must be between 320x240 and 4096x4096";
+      }
+      else if (a == "--click") {
+        std::size_t colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 >= v.size()) return "--click needs N:LABEL, not '" + v + "'";
+        o.clicks.push_back({std::stol(v.substr(0, colon)), v.substr(colon + 1)});
+      }
+      else if (a == "--key") {
+        std::size_t colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 >= v.size()) return "--key needs N:KEY, not '" + v + "'";
+        std::string name = v.substr(colon + 1);
+        if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN) return "--key: no key is named '" + name + "'";
+        o.keys.push_back({std::stol(v.substr(0, colon)), name});
       }
       else if (a == "--shot") {
         ShotMoment m;
@@ -143,6 +172,9 @@ int run(const Options& o) {
     }
   }
 
+  // The tapping finger, apart from the bot's.
+  constexpr std::int64_t kClickFinger = 9001;
+  Vec2 lastClickAt;
   std::vector<bool> taken(o.shots.size(), false);
   std::size_t left = o.shots.size();
   MomentWatch watch;
@@ -162,6 +194,23 @@ int run(const Options& o) {
         log("gs_screenshots: the player carries no weapon with the button name " + o.weapon);
         return 1;
       }
+    }
+    // A finger down on the button this frame, up the next: a tap.
+    for (const Click& c : o.clicks) {
+      if (frame == c.frame + 1) Input::current().touchUp(kClickFinger, lastClickAt);
+      if (frame != c.frame) continue;
+      if (!autoplay::findScreenButton(world, c.label, lastClickAt)) {
+        log("gs_screenshots: no button labelled " + c.label + " on the screen at frame " + std::to_string(frame));
+        return 1;
+      }
+      Input::current().touchDown(kClickFinger, lastClickAt);
+    }
+    for (const Click& k : o.keys) {
+      if (frame != k.frame && frame != k.frame + 1) continue;
+      SDL_Event e{};
+      e.type = frame == k.frame ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = SDL_GetScancodeFromName(k.label.c_str());
+      Input::current().handleEvent(e);
     }
     platform->present();
     watch.afterFrame(world, frame);

@@ -126,7 +126,7 @@ TEST_F(AdFlowTest, OfflineNoAdStandsInTheWayFromTheMenuThroughAMissionAndBack) {
   run(1.0f);
   ASSERT_TRUE(tap("NO, NOT PERSONALISED")) << "the consent dialog asks first";
   EXPECT_EQ(PlayerPrefs::GetInt("gdpr"), 1);
-  ASSERT_TRUE(tap("MISSIONS"));
+  ASSERT_TRUE(tap("PLAY"));
   ASSERT_TRUE(stepUntil([&] { return inScene("SelectLevel"); }, 2)) << "level selection at once";
   playInTheTestTown();
   ASSERT_TRUE(stepUntil([&] { return tap(firstMissionButton()); }, 2));
@@ -163,10 +163,13 @@ TEST_F(AdFlowTest, FillingHouseAdsShowAtTheirMomentsAndClose) {
   EXPECT_FALSE(tap("CLAIM")) << "once a day";
   EXPECT_EQ(gc->coinMoney, 150);
   ASSERT_TRUE(tap("CLOSE"));
+  // The reward panel the menu slid in goes back the way it came.
+  run(0.5f);
+  ASSERT_TRUE(tap("BACK"));
 
   // Level selection after its ad.
   run(1.5f);
-  ASSERT_TRUE(tap("MISSIONS"));
+  ASSERT_TRUE(tap("PLAY"));
   EXPECT_NE(service().showing(), nullptr);
   run(1.0f);
   EXPECT_TRUE(inScene("MainMenu")) << "not before the ad closes";
