@@ -17,7 +17,7 @@ SPEAR_TRAPS = [(-112, -58.5), (-100, 45), (31.5, -58), (120, -80)]
 FLARES = [(-117.5, 3.5, 30), (32.5, 1.0, 110), (-67.5, -54.5, 60)]
 # Views for pictures of the world: (name, x, z, yaw); a view stands the player
 # in reach of what it looks at.
-VIEWS = [("View_HouseDoor", -124, -42.7, 0), ("View_SpearTrap", -113.45, -58.5, 90)]
+VIEWS = [("View_HouseDoor", -124.75, -43.25, 22), ("View_SpearTrap", -113.75, -58.5, 90)]
 DOOR_TEXTS = {"locked": "doorLockedText", "open": "doorOpenText"}
 
 
@@ -158,7 +158,7 @@ def spear_traps(scene):
     for x, z in SPEAR_TRAPS:
         scene.add(instance(scene, "world_spear_trap", (x, 0, z)))
         # Scattered props stay off the grate.
-        scene.solids.append(Rect(x - 1.6, z - 1.6, x + 1.6, z + 1.6, "reserved"))
+        scene.solids.append(Rect(x - 2.0, z - 2.0, x + 2.0, z + 2.0, "reserved"))
 
 
 def flares(scene):

@@ -61,14 +61,15 @@ def cupboard():
 
 
 def spears():
-    """A bed of spear shafts (0) with metal points (1), standing from y = 0 to 1.3."""
+    """A bed of spear shafts (0) with metal points (1), standing from y = 0 to 1.8."""
     parts = [box((2.0, 0.08, 2.0), (0, 0.04, 0), color=(0.4, 0.4, 0.4))]
     for i in range(5):
         for k in range(5):
-            x, z = -0.8 + i * 0.4, -0.8 + k * 0.4
-            parts.append(cylinder(0.025, 1.05, (x, 0.6, z), segments=6))
-            parts.append(cylinder(0.05, 0.22, (x, 1.19, z), segments=4, submesh=1))
-            parts.append(box((0.03, 0.1, 0.03), (x, 1.3, z), rotation=(0, 45, 0), submesh=1))
+            x, z = -0.8 + i * 0.4 + 0.05 * ((i * 3 + k) % 3 - 1), -0.8 + k * 0.4
+            top = 1.45 + 0.05 * ((i + k * 2) % 3)
+            parts.append(cylinder(0.03, top, (x, top / 2, z), segments=6, color=(0.9, 0.85, 0.75)))
+            parts.append(box((0.07, 0.24, 0.015), (x, top + 0.12, z), rotation=(0, 45, 0), submesh=1))
+            parts.append(box((0.035, 0.1, 0.01), (x, top + 0.27, z), rotation=(0, 45, 0), submesh=1))
     return {"parts": parts}
 
 

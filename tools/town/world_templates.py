@@ -84,8 +84,8 @@ def house_door():
     return template(
         "House Door", "A house's front door: it swings into the hall away from whoever walks up, from either "
         "side, and swings shut again a few seconds after.",
-        [trigger((1.2, 2.4, 3.0), (0, 1.2, 0)),
-         interactive([{"Transform": "hinge", "Rotation": [0, 95, 0]}], (6, 9), _colliderLengthOpenScale=1.5)],
+        [trigger((1.6, 2.4, 4.0), (0, 1.2, 0)),
+         interactive([{"Transform": "hinge", "Rotation": [0, 95, 0]}], (6, 9), _colliderLengthOpenScale=1.25)],
         [hinge("hinge", (-0.6, 0, 0), [leaf("leaf", (0, 1.15, 0), "world_door_leaf", ["town_wood", "town_metal"],
                                             (1.14, 2.28, 0.05), center=(0.57, 0, 0))])],
         layer="Interactive")
@@ -172,12 +172,12 @@ def spear_trap():
     return template(
         "Spear Trap", "A grate in the ground: when the player steps on it, spears shoot up out of the pit below, "
         "hurting whoever stands over it while they rise, and stay up.",
-        [trigger((3.0, 1.5, 3.0), (0, 0.75, 0)),
-         {"type": "RaiseSpears", "id": "trap", "positionY": 0, "step": 4, "objSpears": "spears"}],
+        [trigger((3.6, 1.5, 3.6), (0, 0.75, 0)),
+         {"type": "RaiseSpears", "id": "trap", "positionY": 0, "step": 5, "objSpears": "spears"}],
         [{"id": "grate", "name": "Grate", "components": [renderer("world_trap_grate", ["town_metal"], shadows=False)]},
-         {"id": "spears", "name": "Spears", "position": [0, -1.35, 0], "components": [
+         {"id": "spears", "name": "Spears", "position": [0, -1.95, 0], "components": [
              renderer("world_spears", ["town_wood", "town_metal"]), KINEMATIC,
-             trigger((2.0, 0.5, 2.0), (0, 1.05, 0), cid="tips"),
+             trigger((2.0, 0.6, 2.0), (0, 1.6, 0), cid="tips"),
              {"type": "SpearDamage", "id": "damage", "trap": "trap", "damage": 90}]}])
 
 
