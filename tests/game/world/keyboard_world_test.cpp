@@ -149,5 +149,31 @@ TEST_F(KeyboardWorld, ATunnelKeepsThePlayerCrouchedUntilItIsOut) {
   EXPECT_FALSE(sit.SetPositionSit) << "out of the tunnel it stands";
 }
 
+// The shipped keyboard scene: its trap hurts the keyboard player, whose
+// camera then drops when it dies; its tunnel keeps it down; its keys work.
+TEST_F(KeyboardWorld, TheKeyboardSceneWiresItsTrapDeathCameraTunnelAndKeys) {
+  ASSERT_EQ(world.loadSceneNow("KeyboardTest"), "");
+  frames(2);
+  Health& health = component<Health>("Player");
+  Transform& player = named("Player").transform();
+  Rigidbody& eye = component<Rigidbody>("Camera");
+  tap(SDL_SCANCODE_INSERT);
+  EXPECT_TRUE(component<Light>("Sun").enabled());
+  tap(SDL_SCANCODE_L);
+  EXPECT_FALSE(component<Light>("Torch").enabled());
+
+  player.setPosition(named("Tunnel Inside").transform().position());
+  seconds(0.2f);
+  EXPECT_TRUE(component<PlayerSitDown>("Player").inTunnel);
+
+  player.setPosition(named("Spear Trap").transform().position() + Vec3{0, 0.92f, 0});
+  seconds(0.6f);
+  EXPECT_LT(health.health, 100.0f);
+  EXPECT_TRUE(eye.isKinematic());
+  health.SetDamage(health.health);
+  frames(1);
+  EXPECT_FALSE(eye.isKinematic()) << "dead, the camera falls";
+}
+
 }  // namespace
 }  // namespace gs::test
