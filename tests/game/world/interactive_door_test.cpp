@@ -192,6 +192,23 @@ TEST_F(InteractiveDoorTest, ADoorSetOpenStartsInItsOpenPoseWithTheLongerCollider
   EXPECT_EQ(door->GetText(), "Door: Press 'Use' to close");
 }
 
+TEST_F(InteractiveDoorTest, ALeafWithoutItsObjectIsSkippedAndADoorWithoutABoxStillSwings) {
+  load(R"({"objects": [{"name": "Gate", "components": [
+      {"type": "SphereCollider", "isTrigger": true, "radius": 1.5},
+      {"type": "InteractiveDoor", "_autoOpen": true, "_doors": [{"Transform": null, "Rotation": [0, 45, 0]},
+                                                                 {"Transform": "post", "Rotation": [0, 90, 0]}]}],
+    "children": [{"id": "post", "name": "Post", "components": [{"type": "Rigidbody", "isKinematic": true}]}]}]})");
+  door = &component<InteractiveDoor>("Gate");
+  frames(1);
+  SceneObject& walker = body("Walker", {0, 0.9f, 4});
+  frames(1);
+  walker.transform().setPosition({0, 0.9f, 1});
+  frames(2);
+  untilStill();
+  EXPECT_NEAR(angle(named("Post").transform().localRotation(), Quat::euler(0, 90, 0)), 0.0f, 0.01f);
+  EXPECT_FLOAT_EQ(component<SphereCollider>("Gate").radius(), 1.5f);
+}
+
 TEST_F(InteractiveDoorTest, TheUseActionFindsTheDoorByItsColliderAndOpensAndClosesIt) {
   world.create("Game Scene Manager").addComponent<GameSceneManager>();
   build("");
