@@ -25,9 +25,9 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::describe(Describe<Rigidbody>& d) {
-  d.property("mass", &Rigidbody::mass, &Rigidbody::setMass)
-      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
-      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+  d.property("mass", &Rigidbody::mass, &Rigidbody::setMass, Range::above(0))
+      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag, Range::atLeast(0))
+      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, Range::atLeast(0))
       .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
       .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
       .property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints);

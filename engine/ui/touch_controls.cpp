@@ -129,9 +129,9 @@ void TouchControlStyle::describe(DescribeRecord<TouchControlStyle>& d) {
 
 void TouchControls::describe(Describe<TouchControls>& d) {
   d.field("controls", &TouchControls::controls)
-      .field("idleOpacity", &TouchControls::idleOpacity)
-      .field("pressedOpacity", &TouchControls::pressedOpacity)
-      .field("padOpacity", &TouchControls::padOpacity)
+      .field("idleOpacity", &TouchControls::idleOpacity, Range{0, 1})
+      .field("pressedOpacity", &TouchControls::pressedOpacity, Range{0, 1})
+      .field("padOpacity", &TouchControls::padOpacity, Range{0, 1})
       .field("always", &TouchControls::always);
 }
 

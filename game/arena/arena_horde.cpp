@@ -23,16 +23,16 @@ constexpr double kGoldenStep = 0.6180339887;  // spreads any number of spots eve
 }  // namespace
 
 void ArenaHorde::describe(Describe<ArenaHorde>& d) {
-  d.field("size", &ArenaHorde::size)
+  d.field("size", &ArenaHorde::size, Range::atLeast(0))
       .field("maxSize", &ArenaHorde::maxSize)
-      .field("growEvery", &ArenaHorde::growEvery)
-      .field("corpseSeconds", &ArenaHorde::corpseSeconds)
-      .field("spawnClearance", &ArenaHorde::spawnClearance)
+      .field("growEvery", &ArenaHorde::growEvery, Range::atLeast(0))
+      .field("corpseSeconds", &ArenaHorde::corpseSeconds, Range::atLeast(0))
+      .field("spawnClearance", &ArenaHorde::spawnClearance, Range::atLeast(0))
       .field("variants", &ArenaHorde::variants)
       .field("drop", &ArenaHorde::drop)
-      .field("dropEvery", &ArenaHorde::dropEvery)
-      .field("dropSeconds", &ArenaHorde::dropSeconds)
-      .field("dropBlinkSeconds", &ArenaHorde::dropBlinkSeconds);
+      .field("dropEvery", &ArenaHorde::dropEvery, Range::atLeast(0))
+      .field("dropSeconds", &ArenaHorde::dropSeconds, Range::above(0))
+      .field("dropBlinkSeconds", &ArenaHorde::dropBlinkSeconds, Range::atLeast(0));
 }
 
 void ArenaHorde::onStart() {

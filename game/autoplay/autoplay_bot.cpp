@@ -40,12 +40,12 @@ std::string clockText(double seconds) {
 }  // namespace
 
 void AutoplayBot::describe(Describe<AutoplayBot>& d) {
-  d.field("engageDistance", &AutoplayBot::engageDistance)
-      .field("retreatDistance", &AutoplayBot::retreatDistance)
-      .field("fireCone", &AutoplayBot::fireCone)
-      .field("maxTurnPerFrame", &AutoplayBot::maxTurnPerFrame)
-      .field("fireTapFrames", &AutoplayBot::fireTapFrames)
-      .field("fetchDistance", &AutoplayBot::fetchDistance);
+  d.field("engageDistance", &AutoplayBot::engageDistance, Range::above(0))
+      .field("retreatDistance", &AutoplayBot::retreatDistance, Range::atLeast(0))
+      .field("fireCone", &AutoplayBot::fireCone, Range::above(0))
+      .field("maxTurnPerFrame", &AutoplayBot::maxTurnPerFrame, Range::above(0))
+      .field("fireTapFrames", &AutoplayBot::fireTapFrames, Range::atLeast(2))
+      .field("fetchDistance", &AutoplayBot::fetchDistance, Range::atLeast(0));
 }
 
 AutoplayBot::AmmoReading AutoplayBot::readAmmo() {

@@ -44,7 +44,7 @@ std::string healthText(float health) {
 }  // namespace
 
 void CharacterManager::describe(Describe<CharacterManager>& d) {
-  d.field("_health", &CharacterManager::_health)
+  d.field("_health", &CharacterManager::_health, Range{0, 100})
       .field("textHealth", &CharacterManager::textHealth)
       .field("HealthSlider", &CharacterManager::HealthSlider)
       .field("BuyHealthText", &CharacterManager::BuyHealthText)
@@ -52,13 +52,13 @@ void CharacterManager::describe(Describe<CharacterManager>& d) {
       .field("_cameraBloodEffect", &CharacterManager::_cameraBloodEffect)
       .field("_sceneCamera", &CharacterManager::_sceneCamera)
       .field("_soundEmitter", &CharacterManager::_soundEmitter)
-      .field("_tauntRadius", &CharacterManager::_tauntRadius)
+      .field("_tauntRadius", &CharacterManager::_tauntRadius, Range::atLeast(0))
       .field("_damageSounds", &CharacterManager::_damageSounds)
       .field("_painSounds", &CharacterManager::_painSounds)
       .field("_tauntSounds", &CharacterManager::_tauntSounds)
       .field("_hearBeatSound", &CharacterManager::_hearBeatSound)
       .field("_nextPainSoundTime", &CharacterManager::_nextPainSoundTime)
-      .field("_painSoundOffset", &CharacterManager::_painSoundOffset)
+      .field("_painSoundOffset", &CharacterManager::_painSoundOffset, Range::atLeast(0))
       .field("_nextTauntTime", &CharacterManager::_nextTauntTime)
       .op("DoDeath", &CharacterManager::DoDeath)
       .op("DoLevelComplete", &CharacterManager::DoLevelComplete)

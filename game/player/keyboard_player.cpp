@@ -28,12 +28,12 @@ bool aliveHealth(const Ref<Health>& health) { return !health || health->health >
 
 void RigidbodyWalker::describe(Describe<RigidbodyWalker>& d) {
   using W = RigidbodyWalker;
-  d.field("forwardSpeed", &W::forwardSpeed)
-      .field("backwardSpeed", &W::backwardSpeed)
-      .field("strafeSpeed", &W::strafeSpeed)
-      .field("runMultiplier", &W::runMultiplier)
-      .field("jumpSpeed", &W::jumpSpeed)
-      .field("groundCheckDistance", &W::groundCheckDistance)
+  d.field("forwardSpeed", &W::forwardSpeed, Range::atLeast(0))
+      .field("backwardSpeed", &W::backwardSpeed, Range::atLeast(0))
+      .field("strafeSpeed", &W::strafeSpeed, Range::atLeast(0))
+      .field("runMultiplier", &W::runMultiplier, Range::atLeast(1))
+      .field("jumpSpeed", &W::jumpSpeed, Range::atLeast(0))
+      .field("groundCheckDistance", &W::groundCheckDistance, Range::atLeast(0))
       .field("capsule", &W::capsule);
 }
 
@@ -96,9 +96,9 @@ void PlayerWalk::describe(Describe<PlayerWalk>& d) {
   using P = PlayerWalk;
   d.field("timer", &P::timer)
       .field("timerJump", &P::timerJump)
-      .field("waitTimeWalk", &P::waitTimeWalk)
-      .field("waitTimeRun", &P::waitTimeRun)
-      .field("waitJump", &P::waitJump)
+      .field("waitTimeWalk", &P::waitTimeWalk, Range::above(0))
+      .field("waitTimeRun", &P::waitTimeRun, Range::above(0))
+      .field("waitJump", &P::waitJump, Range::atLeast(0))
       .field("audioWalk", &P::audioWalk)
       .field("audioRun", &P::audioRun)
       .field("audioJump", &P::audioJump)

@@ -52,9 +52,9 @@ void completeArray(SharedArray<T>& array, std::vector<T> firstStart, const char*
 }  // namespace
 
 void GameController::describe(Describe<GameController>& d) {
-  d.field("SfxV", &GameController::SfxV)
-      .field("MasterV", &GameController::MasterV)
-      .field("BgV", &GameController::BgV)
+  d.field("SfxV", &GameController::SfxV, Range{0, 1})
+      .field("MasterV", &GameController::MasterV, Range{0, 1})
+      .field("BgV", &GameController::BgV, Range{0, 1})
       .field("health", &GameController::health)
       .field("currentLevel", &GameController::currentLevel)
       .field("toucSensitivity", &GameController::toucSensitivity)
@@ -71,7 +71,7 @@ void GameController::describe(Describe<GameController>& d) {
       .field("coinMoney", &GameController::coinMoney)
       .field("highScore", &GameController::highScore)
       .field("TotalMedals", &GameController::TotalMedals)
-      .field("RewardCounter", &GameController::RewardCounter)
+      .field("RewardCounter", &GameController::RewardCounter, Range{0, 7})
       .field("players", &GameController::players)
       .field("levels", &GameController::levels)
       .field("weaponp", &GameController::weaponp)

@@ -33,15 +33,18 @@ std::string_view kindName(DateTimeKind kind) {
   return "Unspecified";
 }
 
-// The shortest text that reads back as the same float, so 0.1 shows as 0.1.
+// The shortest text that reads back as the same float, taken as a double,
+// so 0.1 shows as 0.1 and not as 0.10000000149011612. JSON has no number
+// for infinity or NaN: their names, as texts, keep what the file holds.
 OrderedJson floatJson(float value) {
-  // JSON has no number for these; their names keep what the file holds.
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   if (ec != std::errc()) return static_cast<double>(value);
-  return OrderedJson::parse(std::string_view(text, end - text), nullptr, false);
+  double shortest = value;
+  std::from_chars(text, end, shortest);
+  return shortest;
 }
 
 // The reader has refused cycles and bounded the nesting, so this recursion ends.

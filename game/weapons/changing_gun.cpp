@@ -141,7 +141,7 @@ void ChangingGun::frameUpdate() {
 // ---------------------------------------------------------------- ArmoredBox
 
 void ArmoredBox::describe(Describe<ArmoredBox>& d) {
-  d.field("posY", &ArmoredBox::posY)
+  d.field("posY", &ArmoredBox::posY, Range::above(0))
       .field("startY", &ArmoredBox::startY)
       .field("Up", &ArmoredBox::Up)
       .field("Down", &ArmoredBox::Down);

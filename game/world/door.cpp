@@ -1,7 +1,6 @@
 // Door: the simple trigger door's swing and slide.
 #include "game/world/door.h"
 
-#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -10,7 +9,7 @@ namespace gs {
 void Door::describe(Describe<Door>& d) {
   d.field("IsOpen", &Door::IsOpen)
       .field("IsRotatingDoor", &Door::IsRotatingDoor)
-      .field("Speed", &Door::Speed)
+      .field("Speed", &Door::Speed, Range::above(0))
       .field("RotationAmount", &Door::RotationAmount)
       .field("ForwardDirection", &Door::ForwardDirection)
       .field("SlideDirection", &Door::SlideDirection)
@@ -19,10 +18,6 @@ void Door::describe(Describe<Door>& d) {
 }
 
 void Door::onCreated() {
-  if (!(Speed > 0)) {
-    logs("Door ", gameObject().name(), ": Speed must be above 0, not ", Speed, "; it moves in 1 s");
-    Speed = 1.0f;
-  }
   StartRotation = transform().eulerAngles();
   Forward = transform().right();
   StartPosition = transform().position();

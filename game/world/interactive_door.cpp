@@ -41,8 +41,8 @@ void InteractiveDoor::describe(Describe<InteractiveDoor>& d) {
       .field("_isTwoWay", &D::_isTwoWay)
       .field("_autoOpen", &D::_autoOpen)
       .field("_autoClose", &D::_autoClose)
-      .field("_autoCloseDelay", &D::_autoCloseDelay)
-      .field("_colliderLengthOpenScale", &D::_colliderLengthOpenScale)
+      .field("_autoCloseDelay", &D::_autoCloseDelay, Range::atLeast(0))
+      .field("_colliderLengthOpenScale", &D::_colliderLengthOpenScale, Range::above(0))
       .field("_offsetCollider", &D::_offsetCollider)
       .field("_contentsMount", &D::_contentsMount)
       .field("_localForwardAxis", &D::_localForwardAxis)
@@ -55,15 +55,10 @@ void InteractiveDoor::describe(Describe<InteractiveDoor>& d) {
 
 void InteractiveDoor::onStart() {
   InteractiveItem::onStart();
-  if (!(_autoCloseDelay.x >= 0 && _autoCloseDelay.x <= _autoCloseDelay.y)) {
-    logs("InteractiveDoor ", gameObject().name(), ": _autoCloseDelay must run from a least to a most delay of 0 s or more, not [",
-         _autoCloseDelay.x, ", ", _autoCloseDelay.y, "]; it closes after 5 s");
-    _autoCloseDelay = {5, 5};
-  }
-  if (!(_colliderLengthOpenScale > 0)) {
-    logs("InteractiveDoor ", gameObject().name(), ": _colliderLengthOpenScale must be above 0, not ",
-         _colliderLengthOpenScale, "; its collider keeps its length");
-    _colliderLengthOpenScale = 1.0f;
+  if (_autoCloseDelay.x > _autoCloseDelay.y) {
+    logs("InteractiveDoor ", gameObject().name(), ": _autoCloseDelay runs from the least delay to the most, not [",
+         _autoCloseDelay.x, ", ", _autoCloseDelay.y, "]; it closes after ", _autoCloseDelay.y, " s");
+    _autoCloseDelay.x = _autoCloseDelay.y;
   }
   const bool startsOpen = !_isClosed;
   const int axis = axisIndex();

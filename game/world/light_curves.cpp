@@ -11,7 +11,7 @@ namespace gs {
 
 void LightCurves::describe(Describe<LightCurves>& d) {
   d.field("LightCurve", &LightCurves::LightCurve)
-      .field("GraphTimeMultiplier", &LightCurves::GraphTimeMultiplier)
+      .field("GraphTimeMultiplier", &LightCurves::GraphTimeMultiplier, Range::atLeast(0))
       .field("GraphIntensityMultiplier", &LightCurves::GraphIntensityMultiplier)
       .field("IsLoop", &LightCurves::IsLoop)
       .field("canUpdate", &LightCurves::canUpdate)

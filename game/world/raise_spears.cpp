@@ -14,16 +14,9 @@ namespace gs {
 void RaiseSpears::describe(Describe<RaiseSpears>& d) {
   d.field("raiseSpears", &RaiseSpears::raiseSpears)
       .field("positionY", &RaiseSpears::positionY)
-      .field("step", &RaiseSpears::step)
+      .field("step", &RaiseSpears::step, Range::above(0))
       .field("parazite", &RaiseSpears::parazite)
       .field("objSpears", &RaiseSpears::objSpears);
-}
-
-void RaiseSpears::onCreated() {
-  if (!(step > 0)) {
-    logs("RaiseSpears ", gameObject().name(), ": step must be above 0, not ", step, "; the spears rise 0.1 m a second");
-    step = 0.1f;
-  }
 }
 
 bool RaiseSpears::rising() const {

@@ -30,7 +30,6 @@ class RaiseSpears : public Component {
   // Sprung and not yet at full height.
   bool rising() const;
 
-  void onCreated() override;
   void triggerEnter(Collider& other) override;
   void physicsStep() override;
 

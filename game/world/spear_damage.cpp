@@ -1,7 +1,6 @@
 // SpearDamage: rising spears hurt the player touching them.
 #include "game/world/spear_damage.h"
 
-#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -12,14 +11,7 @@
 namespace gs {
 
 void SpearDamage::describe(Describe<SpearDamage>& d) {
-  d.field("trap", &SpearDamage::trap).field("damage", &SpearDamage::damage);
-}
-
-void SpearDamage::onCreated() {
-  if (!(damage >= 0)) {
-    logs("SpearDamage ", gameObject().name(), ": damage must be 0 or more, not ", damage, "; the spears hurt nobody");
-    damage = 0.0f;
-  }
+  d.field("trap", &SpearDamage::trap).field("damage", &SpearDamage::damage, Range::atLeast(0));
 }
 
 void SpearDamage::hurt(Collider& other) {

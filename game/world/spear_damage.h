@@ -26,7 +26,6 @@ class SpearDamage : public Component {
   Ref<RaiseSpears> trap;
   float damage = 60.0f;  // health a second while the spears rise into the player [>= 0]
 
-  void onCreated() override;
   void triggerEnter(Collider& other) override { hurt(other); }
   void triggerStay(Collider& other) override { hurt(other); }
 

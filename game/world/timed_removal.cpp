@@ -7,7 +7,7 @@
 namespace gs {
 
 void TimedDestruct::describe(Describe<TimedDestruct>& d) {
-  d.field("_time", &TimedDestruct::_time).op("DestroyNow", &TimedDestruct::DestroyNow);
+  d.field("_time", &TimedDestruct::_time, Range::atLeast(0)).op("DestroyNow", &TimedDestruct::DestroyNow);
 }
 
 void TimedDestruct::onCreated() { invoke("DestroyNow", _time); }
@@ -15,7 +15,7 @@ void TimedDestruct::onCreated() { invoke("DestroyNow", _time); }
 void TimedDestruct::DestroyNow() { world().destroy(&gameObject()); }
 
 void BushTimeLife::describe(Describe<BushTimeLife>& d) {
-  d.field("timer", &BushTimeLife::timer).field("timeLife", &BushTimeLife::timeLife);
+  d.field("timer", &BushTimeLife::timer).field("timeLife", &BushTimeLife::timeLife, Range::atLeast(0));
 }
 
 void BushTimeLife::frameUpdate() {

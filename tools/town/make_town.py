@@ -80,10 +80,8 @@ def build():
     world.flares(scene)
     world.views(scene)
     cast.managers(scene)
-    cast.zombies(scene)
-    cast.player(scene)
-    cast.end_screen(scene)
-    world.door_texts(scene, cast.label)
+    cast.mission(scene)
+    world.door_texts(scene)
     return scene
 
 

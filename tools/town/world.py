@@ -177,12 +177,18 @@ def views(scene):
         for name, x, z, yaw in VIEWS]})
 
 
-def door_texts(scene, label):
+def label(oid, name, text, y, font_size):
+    """A hidden line of text across the middle of the screen, `y` pixels above its centre."""
+    return {"id": oid + "Object", "name": name, "layer": "UI", "active": False, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+         "anchoredPosition": [0, y], "sizeDelta": [900, font_size * 1.6]},
+        {"type": "Text", "id": oid, "text": text, "fontSize": font_size, "color": [0.95, 0.9, 0.75],
+         "alignment": 4, "bold": True, "outline": True}]}
+
+
+def door_texts(scene):
     """What the locked doors show while the player stands at one."""
-    labels = []
-    for key, text in (("locked", "THE DOOR IS LOCKED"), ("open", "THE DOOR IS OPEN")):
-        o = label(DOOR_TEXTS[key], "Door " + key.title() + " Text", text, -210, 30, [0.95, 0.9, 0.75], True)
-        o["active"] = False
-        labels.append(o)
+    labels = [label(DOOR_TEXTS[key], "Door " + key.title() + " Text", text, -210, 30)
+              for key, text in (("locked", "THE DOOR IS LOCKED"), ("open", "THE DOOR IS OPEN"))]
     scene.add({"id": "doorSignsCanvas", "name": "Door Signs", "layer": "UI", "components": [
         {"type": "Canvas", "sortingOrder": 5, "referenceResolution": [1280, 720]}], "children": labels})

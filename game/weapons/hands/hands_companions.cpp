@@ -34,8 +34,8 @@ void PlayerPlaySound::describe(Describe<PlayerPlaySound>& d) {
       .field("soundPlaed", &P::soundPlaed)
       .field("timerStart", &P::timerStart)
       .field("timer", &P::timer)
-      .field("percentAnimation", &P::percentAnimation)
-      .field("timeWait", &P::timeWait)
+      .field("percentAnimation", &P::percentAnimation, Range{0, 1})
+      .field("timeWait", &P::timeWait, Range::atLeast(0))
       .field("showMesh", &P::showMesh)
       .field("PatronMesh", &P::PatronMesh)
       .field("setVisual", &P::setVisual);
@@ -95,8 +95,8 @@ void ShowHideMesh::describe(Describe<ShowHideMesh>& d) {
   using S = ShowHideMesh;
   d.field("plBehaviorContr", &S::plBehaviorContr)
       .field("objectForHide", &S::objectForHide)
-      .field("percentHide", &S::percentHide)
-      .field("percentShow", &S::percentShow)
+      .field("percentHide", &S::percentHide, Range{0, 1})
+      .field("percentShow", &S::percentShow, Range{0, 1})
       .field("Hide", &S::Hide)
       .field("BhAnimator", &S::BhAnimator)
       .op("ShowHideObject", &S::ShowHideObject);
@@ -168,7 +168,7 @@ void AimingShowHide::physicsStep() {
 void PlayAnimationIdleOther::describe(Describe<PlayAnimationIdleOther>& d) {
   d.field("curAnimator", &PlayAnimationIdleOther::curAnimator)
       .field("timer", &PlayAnimationIdleOther::timer)
-      .field("timerBettwen", &PlayAnimationIdleOther::timerBettwen);
+      .field("timerBettwen", &PlayAnimationIdleOther::timerBettwen, Range::atLeast(0));
 }
 
 void PlayAnimationIdleOther::onStart() {

@@ -90,6 +90,29 @@ TEST_F(DoorTest, ARequestToOpenWhileOpenOrCloseWhileClosedIsIgnored) {
   EXPECT_NEAR(door.transform().eulerAngles().y, 90.0f, 0.01f) << "the first opening went on";
 }
 
+TEST_F(DoorTest, TunablesOutOfTheirRangeAreRefusedWithTheFieldNamed) {
+  struct Row {
+    const char* component;
+    const char* field;
+  };
+  const Row rows[] = {{R"("type": "Door", "Speed": 0)", "Speed"},
+                      {R"("type": "RaiseSpears", "step": 0)", "step"},
+                      {R"("type": "SpearDamage", "damage": -1)", "damage"},
+                      {R"("type": "InteractiveDoor", "_colliderLengthOpenScale": 0)", "_colliderLengthOpenScale"},
+                      {R"("type": "InteractiveDoor", "_autoCloseDelay": [-1, 5])", "_autoCloseDelay"},
+                      {R"("type": "LightCurves", "GraphTimeMultiplier": -1)", "GraphTimeMultiplier"},
+                      {R"("type": "TimedDestruct", "_time": -2)", "_time"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.component);
+    std::string error = SceneLoader::loadSceneJson(
+        world, Json::parse(std::string(R"({"objects": [{"name": "Thing", "components": [{)") + row.component + "}]}]}"),
+        "bad.json");
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(row.field), std::string::npos) << error;
+    EXPECT_EQ(world.find("Thing"), nullptr) << "nothing of a refused scene stays";
+  }
+}
+
 class DoorTriggerTest : public WorldTest {
  protected:
   void SetUp() override {

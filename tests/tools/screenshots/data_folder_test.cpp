@@ -1,7 +1,7 @@
 // [Tools][Screenshots] The screenshot tool's data folder: made private when
 // missing, taken when it is the user's own, refused when another user could
 // have planted it or steer where it leads (a link, a folder of theirs, one
-// others can write into).
+// others can write into), making nothing beyond a refused link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,24 +95,16 @@ TEST(ScreenshotDataFolder, OnlyTheUsersOwnRealFolderIsTaken) {
   };
   for (const Case& c : cases) {
     if (c.needsRoot && geteuid() != 0) continue;  // only root can hand a file to another user
-    std::string path = c.plant(freshTestDataDir());
+    std::string base = freshTestDataDir();
+    std::string path = c.plant(base);
     std::string err = prepareDataFolder(path);
     if (std::string(c.refusal).empty()) {
       EXPECT_EQ(err, "") << c.what;
     } else {
       EXPECT_NE(err.find(c.refusal), std::string::npos) << c.what << ": " << err;
+      EXPECT_FALSE(fs::exists(base + "/elsewhere/data")) << c.what << ": nothing is made where a refused link leads";
     }
   }
-}
-
-TEST(ScreenshotDataFolder, NothingIsMadeBeyondARefusedLink) {
-  std::string base = freshTestDataDir();
-  if (geteuid() != 0) GTEST_SKIP() << "only root can hand a link to another user";
-  fs::create_directory(base + "/victim");
-  fs::create_directory_symlink(base + "/victim", base + "/trap");
-  ASSERT_EQ(lchown((base + "/trap").c_str(), kOtherUser, kOtherUser), 0);
-  EXPECT_NE(prepareDataFolder(base + "/trap/data"), "");
-  EXPECT_FALSE(fs::exists(base + "/victim/data")) << "no folder made where the link leads";
 }
 
 }  // namespace
