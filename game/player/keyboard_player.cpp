@@ -1,4 +1,4 @@
-// The keyboard set-up: walker, step sounds, crouch, and pushing loose blocks.
+// The keyboard set-up: walker, step sounds, crouch, pushing loose blocks, and its look.
 #include "game/player/keyboard_player.h"
 
 #include <algorithm>
@@ -225,9 +225,32 @@ void PlayerCollisionDetection::collisionEnter(const Collision& collision) {
   for (Rigidbody* body : pushed) body->addExplosionForce(kPushForce, centre, kPushRadius, 1.0f, ForceMode::Impulse);
 }
 
+// ---------------------------------------------------------------- WalkerLook
+
+void WalkerLook::describe(Describe<WalkerLook>& d) {
+  d.field("_look", &WalkerLook::_look).field("camera", &WalkerLook::camera).field("playerHealth", &WalkerLook::playerHealth);
+}
+
+void WalkerLook::onStart() {
+  if (Transform* eye = camera.get()) _look.Init(transform(), *eye);
+}
+
+void WalkerLook::frameUpdate() {
+  Transform* eye = camera.get();
+  if (!eye) return;
+  _look.UpdateCursorLock();
+  if (Time::timeScale() > 0.0f && aliveHealth(playerHealth)) _look.LookRotation(transform(), *eye);
+}
+
+void WalkerLook::onDisabled() {
+  if (_look.lockCursor)
+    if (Input* input = world().findSystem<Input>()) input->setMouseCaptured(false);
+}
+
 GS_REGISTER_COMPONENT(RigidbodyWalker)
 GS_REGISTER_COMPONENT(PlayerWalk)
 GS_REGISTER_COMPONENT(PlayerSitDown)
 GS_REGISTER_COMPONENT(PlayerCollisionDetection)
+GS_REGISTER_COMPONENT(WalkerLook)
 
 }  // namespace gs

@@ -6,15 +6,19 @@
 //   PlayerSitDown             its crouch on Left Shift, lowering the camera
 //                             and swapping the standing and crouching capsules;
 //   PlayerCollisionDetection  a bump into a "BuildingBlock" object scatters
-//                             the loose bodies next to the player.
+//                             the loose bodies next to the player;
+//   WalkerLook                the mouse turns the walker and tilts its camera,
+//                             as the touch player's look does, while alive.
 // The set-up's health is the Health component (player/health.h); while it
 // is at 0 or below, walking sounds and crouching stop.
 //
 // Depends on: core, input, physics (rigid body, colliders, queries),
-// sound/sound_player.h, player/health.h, weapons/hands/player_behavior_listener.h.
+// sound/sound_player.h, player/health.h, player/player_look.h,
+// weapons/hands/player_behavior_listener.h.
 #pragma once
 
 #include "engine/core/description.h"
+#include "game/player/player_look.h"
 
 namespace gs {
 
@@ -119,6 +123,23 @@ class PlayerCollisionDetection : public Component {
   static constexpr float kReach = 1.0f;         // metres around the player that are pushed
 
   void collisionEnter(const Collision& collision) override;
+};
+
+// Scene data: {"type": "WalkerLook", "camera": "<Transform>", "playerHealth": "<Health>",
+//   "_look": {"MinimumX": -80, "MaximumX": 80}}
+class WalkerLook : public Component {
+  GS_COMPONENT(WalkerLook, Component)
+
+ public:
+  static void describe(Describe<WalkerLook>& d);
+
+  PlayerLook _look;
+  Ref<Transform> camera;
+  Ref<Health> playerHealth;
+
+  void onStart() override;
+  void frameUpdate() override;
+  void onDisabled() override;
 };
 
 }  // namespace gs

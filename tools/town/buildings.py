@@ -7,6 +7,9 @@ the ground floor: the computer room is inside it, through its door.
 """
 import math
 
+import meshes
+import rooms
+from carve import carve, sized, solid
 from districts import HALF
 from scene import vec
 
@@ -25,11 +28,15 @@ def collider(size, center):
     return {"type": "BoxCollider", "size": vec(size), "center": vec(center)}
 
 
-def building(scene, name, mesh, materials, centre, yaw, size, extra_colliders=(), kind="building"):
-    """A closed building standing on the ground: `size` is its body (w, h, d)."""
+def building(scene, name, mesh, materials, centre, yaw, size, extra_colliders=(), kind="building", room=None,
+             use=None):
+    """A building standing on the ground: `size` is its body (w, h, d). With a
+    room, the room is carved out of its colliders as out of its mesh, and the
+    interactive world furnishes it (`use` says how, see rooms.py)."""
     w, h, d = size
-    comps = [{"type": "MeshRenderer", "mesh": mesh, "materials": list(materials)},
-             collider((w, h, d), (0, h / 2, 0))]
+    comps = [{"type": "MeshRenderer", "mesh": mesh, "materials": list(materials)}]
+    for piece in carve(solid((w, h, d), (0, h / 2, 0)), room.holes() if room else []):
+        comps.append(collider(*sized(piece)))
     for s, c in extra_colliders:
         comps.append(collider(s, c))
     o = {"id": scene.new_id("building"), "name": name, "position": vec((centre[0], 0, centre[1]))}
@@ -37,6 +44,9 @@ def building(scene, name, mesh, materials, centre, yaw, size, extra_colliders=()
         o["rotation"] = [0, yaw, 0]
     o["components"] = comps
     scene.block(centre[0], centre[1], w, d, yaw, kind)
+    if room:
+        scene.rooms.append({"kind": kind, "use": use, "object": o, "room": room, "centre": centre, "yaw": yaw,
+                            "size": size})
     return scene.add(o)
 
 
@@ -70,6 +80,8 @@ RESIDENTIAL_ROWS = [
     (-13.5, "north"), (-41.5, "south"), (-68.5, "north"), (-91.5, "south"), (-118.5, "north"),
 ]
 HOUSE_XS = [-139, -124, -109, -94, -79, -65.5]
+# The window pattern of each mesh variant of a kind (meshes.py draws them).
+HOUSE_VARIANTS = {"2a": (1, 2), "2b": (3, 4), "3": (5, 6), "4": (7, 8)}
 
 
 def houses(scene):
@@ -91,9 +103,14 @@ def houses(scene):
             porch = [((3.2, 0.3, 2.0), (0, 0.15, d / 2 + 1.0)),
                      ((0.2, 2.7, 0.2), (-1.45, 1.65, d / 2 + 1.85)), ((0.2, 2.7, 0.2), (1.45, 1.65, d / 2 + 1.85))]
             material = HOUSE_MATERIALS[(r * 2 + i * 3) % len(HOUSE_MATERIALS)]
-            building(scene, "House", f"town_house_{kind}_{variant}",
-                     [material, "town_roof", "town_window_lit", "town_window_dark", "town_wood"],
-                     (x, cz), yaw, (w, h, d), porch, kind="house")
+            use = rooms.OPEN_HOUSES.get((r, i))
+            hall = rooms.house_hall(d) if use else None
+            mesh = f"town_house_{kind}_{variant}"
+            if hall:
+                mesh += "_hall"
+                scene.meshes[mesh] = meshes.house(w, d, floors, HOUSE_VARIANTS[kind][variant - 1], hall)
+            building(scene, "House", mesh, [material, "town_roof", "town_window_lit", "town_window_dark", "town_wood"],
+                     (x, cz), yaw, (w, h, d), porch, kind="house", room=hall, use=use)
             scene.block(x, front + sign * 1.0, 3.2, 2.0, 0, "porch")
             # The front garden between the porch and the sidewalk, its fence and path.
             walk = front + sign * 6.0
@@ -115,6 +132,7 @@ def houses(scene):
 SHOP_ZS = [-129, -113.5, -98, -82.5, -67, -51.5, -36, -20.5]
 SIGNS = ["town_sign_red", "town_sign_green", "town_sign_blue", "town_sign_yellow"]
 SHOP_MATERIALS = ["town_brick_red", "town_plaster_cream", "town_brick_brown", "town_plaster_blue"]
+SHOP_VARIANTS = {"2": (1, 2), "3": (3, 4)}
 
 
 def shops(scene):
@@ -127,11 +145,17 @@ def shops(scene):
             h = floors * 3.0 + 1.0
             variant = 1 + (i + (side > 0)) % 2
             lit = (i * 3 + (side > 0)) % 5 != 1
-            building(scene, "Shop", f"town_shop_{kind}_{variant}",
+            use = rooms.OPEN_SHOPS.get((side, i))
+            floor = rooms.shop_floor(d) if use else None
+            mesh = f"town_shop_{kind}_{variant}"
+            if floor:
+                mesh += "_open"
+                scene.meshes[mesh] = meshes.shop(w, d, floors, SHOP_VARIANTS[kind][variant - 1], floor)
+            building(scene, "Shop", mesh,
                      [SHOP_MATERIALS[(i + 2 * (side > 0)) % 4], "town_roof", "town_window_lit", "town_window_dark",
                       "town_shopfront" if lit else "town_shopfront_dark", SIGNS[(i * 3 + (side > 0)) % 4],
                       "town_awning"],
-                     (side * (front_x + d / 2), z), YAW[facing], (w, h, d), kind="shop")
+                     (side * (front_x + d / 2), z), YAW[facing], (w, h, d), kind="shop", room=floor, use=use)
     # The square at the south end of the street and the car park behind the west row.
     scene.box("Market Square", (40, 0.025, 14), (0, 0.0125, -141), "town_sidewalk", solid=False)
     scene.paint(-20, -148, 20, -134, "sidewalk")
@@ -149,7 +173,8 @@ def factory(scene):
     and the yard's wall along East Avenue and Main Street."""
     building(scene, "Factory Hall", "town_factory_hall",
              ["town_factory", "town_roof", "town_window_lit", "town_window_dark", "town_metal"],
-             (105, -115), 0, (50, 11, 35), [((2.6, 22, 2.6), (22, 11, -14.5))], kind="factory")
+             (105, -115), 0, (50, 11, 35), [((2.6, 22, 2.6), (22, 11, -14.5))], kind="factory",
+             room=rooms.FACTORY_BAY, use="bay")
     # A lamp over each of the hall's three doors.
     for x in (-50 / 3, 0, 50 / 3):
         scene.add({"id": scene.new_id("doorLight"), "name": "Door Lamp", "position": vec((105 + x, 6.0, -96.6)),
@@ -173,14 +198,14 @@ def hospital(scene):
              ["town_hospital", "town_roof", "town_window_lit", "town_window_dark", "town_cross"],
              (-10, 95), 180, (w, h, d),
              [((0.4, 3.5, 0.4), (-5.6, 1.75, d / 2 + 4.7)), ((0.4, 3.5, 0.4), (5.6, 1.75, d / 2 + 4.7))],
-             kind="hospital")
+             kind="hospital", room=rooms.HOSPITAL_LOBBY, use="lobby")
     for x in (-15.6, -4.4):
         scene.block(x, 79.3, 0.4, 0.4, 0, "post")
     scene.box("Forecourt", (60, 0.025, 22), (-3, 0.0125, 72), "town_sidewalk", solid=False)
     scene.paint(-33, 61, 27, 83, "sidewalk")
 
 
-OFFICE = {"centre": (30, 118), "size": (24, 18), "height": 4.0, "door": 2.6}
+OFFICE = {"centre": (30, 118), "size": (24, 18), "height": 4.0, "door": rooms.SHOP_DOOR, "door_height": 2.7}
 
 
 def office(scene):
@@ -195,6 +220,9 @@ def office(scene):
     for s in (-1, 1):
         scene.box("Office Wall", (seg, h, t), (cx + s * (door / 2 + seg / 2), h / 2, cz - d / 2 + t / 2),
                   "town_concrete", kind="office")
+    # Above the double doors (world.py hangs them in the doorway).
+    scene.box("Office Lintel", (door, h - OFFICE["door_height"], t),
+              (cx, (h + OFFICE["door_height"]) / 2, cz - d / 2 + t / 2), "town_concrete", kind="office")
     scene.box("Office Floor", (w - 2 * t, 0.03, d - 2 * t), (cx, 0.015, cz), "town_sidewalk", solid=False)
     upper = {"id": scene.new_id("building"), "name": "Office Block", "position": vec((cx, 0, cz)), "components": [
         {"type": "MeshRenderer", "mesh": "town_office_upper",

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the town, the mission scene "Environment", from its plan: the
 scene (content/scenes/Environment.json), its materials, meshes and prop
-templates (content/{materials,meshes,templates}/town_*.json) and its
-minimap picture (content/textures/town_minimap.png). Run it after changing
+templates (content/{materials,meshes,templates}/town_*.json), the meshes and
+templates of its doors, traps and lamps (world_*.json) and its minimap
+picture (content/textures/town_minimap.png). Run it after changing
 the plan and commit what it writes. Nothing in the build runs it.
 
 Usage: tools/town/make_town.py [--check]
@@ -10,10 +11,12 @@ Usage: tools/town/make_town.py [--check]
            what the plan makes (or a town_* file is left over from an older plan).
 
 The plan is split by what it lays out: districts.py (the districts and the
-streets), buildings.py, props.py, lighting.py, places.py (the named places
-the missions use), cast.py (the player, the zombies, the managers) and
-minimap.py; materials.py, meshes.py and templates.py describe the shared
-content the scene draws with.
+streets), buildings.py (with rooms.py and carve.py for the rooms carved
+into them), props.py, lighting.py, places.py (the named places the missions
+use), world.py (doors, traps, lamps and what stands in the rooms), cast.py
+(the player, the zombies, the managers) and minimap.py; materials.py,
+meshes.py, templates.py, world_meshes.py and world_templates.py describe the
+shared content the scene draws with.
 """
 import glob
 import json
@@ -29,10 +32,13 @@ import lighting
 import minimap
 import places
 import props
+import world
 from materials import MATERIALS
 from meshes import MESHES
 from scene import Scene
 from templates import TEMPLATES
+from world_meshes import WORLD_MESHES
+from world_templates import WORLD_TEMPLATES
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
@@ -54,6 +60,10 @@ def build():
     buildings.park(scene)
     places.reserve(scene)
     places.districts(scene)
+    world.furnish(scene)
+    world.office_doors(scene, buildings.OFFICE)
+    world.spear_traps(scene)
+    world.beacons(scene)
     props.street_lamps(scene)
     props.roadblocks(scene)
     props.wrecks(scene)
@@ -67,8 +77,11 @@ def build():
     props.mine_field_signs(scene, places.mine_fields())
     props.street_mess(scene)
     props.corpses(scene, [(-96, -30), (-20, -70), (120, -98), (-126, 120), (4, 80), (84, 112)])
+    world.flares(scene)
+    world.views(scene)
     cast.managers(scene)
     cast.mission(scene)
+    world.door_texts(scene)
     return scene
 
 
@@ -110,7 +123,9 @@ def content_text(value):
 def outputs(scene):
     """Every file the plan makes: path -> bytes."""
     out = {SCENE_FILE: scene_text(scene).encode(), MINIMAP_FILE: minimap.draw(scene)}
-    for folder, table in (("materials", MATERIALS), ("meshes", MESHES), ("templates", TEMPLATES)):
+    tables = (("materials", MATERIALS), ("meshes", MESHES), ("meshes", scene.meshes), ("meshes", WORLD_MESHES),
+              ("templates", TEMPLATES), ("templates", WORLD_TEMPLATES))
+    for folder, table in tables:
         for name, value in table.items():
             out[os.path.join(CONTENT, folder, name + ".json")] = content_text(value).encode()
     return out
@@ -148,7 +163,8 @@ def same(path, want):
 def leftovers(files):
     found = []
     for folder in ("materials", "meshes", "templates"):
-        found += [p for p in glob.glob(os.path.join(CONTENT, folder, "town_*.json")) if p not in files]
+        for prefix in ("town_", "world_"):
+            found += [p for p in glob.glob(os.path.join(CONTENT, folder, prefix + "*.json")) if p not in files]
     return found
 
 
@@ -172,8 +188,9 @@ def main():
     for p in leftovers(files):
         os.remove(p)
     size = os.path.getsize(SCENE_FILE)
+    meshes = len(MESHES) + len(scene.meshes) + len(WORLD_MESHES)
     print(f"wrote {os.path.relpath(SCENE_FILE, ROOT)}: {len(scene.objects)} objects, {size // 1024} KB; "
-          f"{len(MATERIALS)} materials, {len(MESHES)} meshes, {len(TEMPLATES)} templates, the minimap")
+          f"{len(MATERIALS)} materials, {meshes} meshes, {len(TEMPLATES) + len(WORLD_TEMPLATES)} templates, the minimap")
 
 
 if __name__ == "__main__":

@@ -58,6 +58,7 @@ MATERIALS = {
     "town_floodlight_glow": glowing((0.9, 0.95, 1.0)),
     "town_screen": glowing((0.3, 0.85, 0.6), (0.25, 0.8, 0.55)),
     "town_cross": glowing((1.0, 0.12, 0.1)),
+    "town_beacon_glow": glowing((1.0, 0.55, 0.1)),
     "town_moon": glowing((1.0, 1.0, 0.95), (30.0, 30.0, 28.0)),
     # Vehicles.
     "town_car_red": standard((0.5, 0.08, 0.07), None, None, 0.6),

@@ -8,6 +8,8 @@ buildings and vehicles, faces +z (the front, the door, the bonnet).
 """
 import math
 
+from carve import carve, sized, solid
+from rooms import FACTORY_BAY, HOSPITAL_LOBBY
 from scene import vec
 
 
@@ -85,9 +87,19 @@ def window_row(parts, variant, w, d, y, floor, skip_front=(), sides=True, size=(
                                  submesh=LIT if lit(variant, s, floor, i) else DARK))
 
 
-def house(w, d, floors, variant):
+def carved(size, centre, room, **kw):
+    """The boxes of a body with a room carved out of it (the whole box without one)."""
+    if room is None:
+        return [box(size, centre, **kw)]
+    return [box(*sized(piece), **kw) for piece in carve(solid(size, centre), room.holes())]
+
+
+def house(w, d, floors, variant, hall=None):
+    """A house; with a hall, its front door opens into it (the door itself is a
+    separate object, so the mesh draws only its frame)."""
     h = floors * FLOOR + 0.4
-    parts = [box((w, h, d), (0, h / 2, 0)), box((w + 0.12, 0.5, d + 0.12), (0, 0.25, 0), color=(0.7, 0.7, 0.7))]
+    parts = carved((w, h, d), (0, h / 2, 0), hall) + \
+        carved((w + 0.12, 0.5, d + 0.12), (0, 0.25, 0), hall, color=(0.7, 0.7, 0.7))
     for f in range(floors):
         y = f * FLOOR + 1.75
         cols = max(2, int(w / 2.6))
@@ -95,7 +107,12 @@ def house(w, d, floors, variant):
         skip = [i for i, x in enumerate(xs) if abs(x) < 1.5] if f == 0 else []
         window_row(parts, variant, w, d, y, f, skip)
     # The front door, its frame and the porch: a step, two posts and a little roof.
-    parts.append(box((1.2, 2.3, 0.1), (0, 1.45, d / 2 + 0.04), submesh=4))
+    if hall is None:
+        parts.append(box((1.2, 2.3, 0.1), (0, 1.45, d / 2 + 0.04), submesh=4))
+    else:
+        for x in (-0.66, 0.66):
+            parts.append(box((0.12, 2.45, 0.24), (x, 1.52, d / 2 - 0.1), submesh=4))
+        parts.append(box((1.44, 0.12, 0.24), (0, 2.68, d / 2 - 0.1), submesh=4))
     parts.append(box((3.2, 0.3, 2.0), (0, 0.15, d / 2 + 1.0), color=(0.75, 0.75, 0.75)))
     for x in (-1.45, 1.45):
         parts.append(box((0.16, 2.7, 0.16), (x, 1.65, d / 2 + 1.85), submesh=4))
@@ -113,11 +130,20 @@ def house(w, d, floors, variant):
     return {"parts": parts}
 
 
-def shop(w, d, floors, variant):
+def shop(w, d, floors, variant, room=None):
+    """A shop; with a shop floor, its window is split by the doorway of its double doors."""
     h = floors * FLOOR + 1.0
-    parts = [box((w, h, d), (0, h / 2, 0))]
-    parts.append(box((w - 1.6, 2.6, 0.12), (0, 1.55, d / 2 + 0.03), submesh=4))
-    parts.append(box((0.3, 2.9, 0.2), (0, 1.45, d / 2 + 0.1), color=(0.3, 0.3, 0.3)))
+    parts = carved((w, h, d), (0, h / 2, 0), room)
+    glass = (w - 1.6) / 2
+    if room is None:
+        parts.append(box((w - 1.6, 2.6, 0.12), (0, 1.55, d / 2 + 0.03), submesh=4))
+        parts.append(box((0.3, 2.9, 0.2), (0, 1.45, d / 2 + 0.1), color=(0.3, 0.3, 0.3)))
+    else:
+        pane = glass - room.door / 2
+        for s in (-1, 1):
+            parts.append(box((pane, 2.6, 0.12), (s * (room.door / 2 + pane / 2), 1.55, d / 2 + 0.03), submesh=4))
+            parts.append(box((0.2, room.door_height, 0.3), (s * (room.door / 2 + 0.1), room.door_height / 2, d / 2),
+                             color=(0.3, 0.3, 0.3)))
     parts.append(box((w - 0.8, 0.9, 0.3), (0, 3.6, d / 2 + 0.12), submesh=5))
     stripes = 8
     for i in range(stripes):
@@ -133,8 +159,9 @@ def shop(w, d, floors, variant):
     return {"parts": parts}
 
 
-def factory_hall(w, d, h):
-    parts = [box((w, h, d), (0, h / 2, 0))]
+def factory_hall(w, d, h, bay):
+    """The factory hall; its middle door is the roller door of the loading bay inside."""
+    parts = carved((w, h, d), (0, h / 2, 0), bay)
     teeth = 5
     for i in range(teeth):
         z = -d / 2 + d * (i + 0.5) / teeth
@@ -144,17 +171,20 @@ def factory_hall(w, d, h):
             x = -w / 2 + w * (i + 0.5) / 10
             parts.append(box((3.6, 1.6, 0.1), (x, h - 2.2, side * (d / 2 + 0.03)), submesh=LIT if lit(3, side, i) else DARK))
     for x in (-w / 3, 0, w / 3):
-        parts.append(box((5.5, 6.0, 0.15), (x, 3.0, d / 2 + 0.06), submesh=4))
+        if x:
+            parts.append(box((5.5, 6.0, 0.15), (x, 3.0, d / 2 + 0.06), submesh=4))
         parts.append(box((0.8, 0.3, 0.5), (x, 6.4, d / 2 + 0.3), submesh=2))
     parts.append(cylinder(1.2, 22, (w / 2 - 3, 11, -d / 2 + 3), color=(0.5, 0.35, 0.3), segments=16))
     parts.append(cylinder(1.35, 0.6, (w / 2 - 3, 21.5, -d / 2 + 3), color=(0.3, 0.3, 0.3), segments=16))
     return {"parts": parts}
 
 
-def hospital(w, d, floors):
+def hospital(w, d, floors, lobby):
+    """The hospital; its entrance is the sliding door of the lobby inside."""
     fh = 3.4
     h = floors * fh + 0.6
-    parts = [box((w, h, d), (0, h / 2, 0)), box((w + 0.2, 0.8, d + 0.2), (0, 0.4, 0), color=(0.6, 0.6, 0.62))]
+    parts = carved((w, h, d), (0, h / 2, 0), lobby) + \
+        carved((w + 0.2, 0.8, d + 0.2), (0, 0.4, 0), lobby, color=(0.6, 0.6, 0.62))
     for f in range(floors):
         y = f * fh + 2.0
         cols = int(w / 3.0)
@@ -165,7 +195,9 @@ def hospital(w, d, floors):
             for side in (-1, 1):
                 parts.append(box((2.0, 1.5, 0.08), (x, y, side * (d / 2 + 0.02)),
                                  submesh=LIT if lit(5, f, i, side) else DARK))
-    parts.append(box((8.0, 2.8, 0.1), (0, 1.8, d / 2 + 0.03), submesh=LIT))
+    pane = 4.0 - lobby.door / 2
+    for s in (-1, 1):
+        parts.append(box((pane, 2.8, 0.1), (s * (lobby.door / 2 + pane / 2), 1.8, d / 2 + 0.03), submesh=LIT))
     parts.append(box((w + 0.4, 0.4, d + 0.4), (0, h + 0.2, 0), submesh=1))
     parts.append(box((10, 3.0, 7), (w * 0.25, h + 1.9, -d * 0.1), submesh=1))
     # The entrance canopy and the red crosses on the front and the roof.
@@ -442,8 +474,8 @@ MESHES = {
     "town_house_4_1": house(11, 10, 4, 7), "town_house_4_2": house(11, 10, 4, 8),
     "town_shop_2_1": shop(14, 12, 2, 1), "town_shop_2_2": shop(14, 12, 2, 2),
     "town_shop_3_1": shop(12, 12, 3, 3), "town_shop_3_2": shop(12, 12, 3, 4),
-    "town_factory_hall": factory_hall(50, 35, 11),
-    "town_hospital": hospital(50, 22, 5),
+    "town_factory_hall": factory_hall(50, 35, 11, FACTORY_BAY),
+    "town_hospital": hospital(50, 22, 5, HOSPITAL_LOBBY),
     "town_office_upper": office_upper(24, 18, 3, 4.0),
     "town_car": car(), "town_van": van(), "town_army_truck": truck(), "town_tank": tank(),
     "town_container": container(),

@@ -53,6 +53,8 @@ class Scene:
         self.objects = []
         self.solids = []      # Rects of everything that blocks walking
         self.surfaces = []    # Rects of painted ground (streets, lawns, water), drawn on the minimap
+        self.rooms = []       # buildings with a room carved out, for the interactive world to furnish
+        self.meshes = {}      # meshes made for this plan alone (buildings with rooms), by name
         self.counters = {}
 
     def new_id(self, kind):

@@ -1,6 +1,7 @@
 // [Player][Health][FirstAidKit][Walker] The keyboard set-up's health: damage,
 // the blood tint, the HUD text, and first-aid kits that bob, spin and heal;
-// its walker, made from scene data, walking and running on the keys.
+// its walker, made from scene data, walking and running on the keys, and
+// turned by its look.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,29 @@ TEST_F(KeyboardSetup, TheWalkerFromSceneDataWalksAlongItsFacingOnWAndRunsWithLef
   frames(90);
   EXPECT_TRUE(walker->Grounded());
   EXPECT_FALSE(walker->Jumping());
+}
+
+TEST_F(KeyboardSetup, TheWalkersLookTurnsItAndTiltsItsCameraWhileItLives) {
+  SceneObject& eye = world.create("Eye", &player->transform());
+  auto& look = player->addComponent<WalkerLook>();
+  look.camera.reset(&eye.transform());
+  look.playerHealth.reset(health);
+  frames(1);
+  Input::current().dragPad("Touchpad", {200, -100});
+  frames(1);
+  Input::current().releasePad("Touchpad");
+  frames(1);
+  float yaw = player->transform().eulerAngles().y;
+  EXPECT_GT(yaw, 1.0f);
+  EXPECT_LT(yaw, 180.0f);
+  EXPECT_GT(angle(eye.transform().localRotation(), Quat::identity()), 1.0f) << "the camera tilts";
+  EXPECT_NEAR(eye.transform().localEulerAngles().y, 0.0f, 1e-3f) << "only the body turns";
+
+  health->SetDamage(100);
+  Input::current().dragPad("Touchpad", {200, 0});
+  frames(1);
+  Input::current().releasePad("Touchpad");
+  EXPECT_FLOAT_EQ(player->transform().eulerAngles().y, yaw) << "the dead look nowhere";
 }
 
 }  // namespace
