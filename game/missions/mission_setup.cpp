@@ -18,6 +18,7 @@
 #include "game/missions/target.h"
 #include "game/progress/game_controller.h"
 #include "game/progress/player_pref.h"
+#include "game/world/mission_door_lock.h"
 
 namespace gs {
 
@@ -63,6 +64,9 @@ void MissionSetup::onCreated() {
     PlayerPref::TotalEnemyToBeKilled = mission->kills;
   }
   QuestFlags::ZombieKilledMission = mission->killsOnly;
+  // The simple doors' lock is stored; every mission writes its own, so none
+  // inherits the last one's.
+  LockDoorsAtMissionStart(PlayerPref::MissionNo);
 }
 
 void MissionSetup::onStart() {
