@@ -34,6 +34,7 @@ void QuestLocation::describe(Describe<QuestLocation>& d) {
   d.field("mover", &QuestLocation::mover)
       .field("m", &QuestLocation::m)
       .field("MissonBasedCollided", &QuestLocation::MissonBasedCollided)
+      .field("onCompleted", &QuestLocation::onCompleted)
       .op("InjectQuestStatus", &QuestLocation::InjectQuestStatus);
 }
 
@@ -46,6 +47,7 @@ void QuestLocation::InjectQuestStatus() {
   qEvent->UpdateQuestEvent(QuestEvent::EventStatus::DONE);
   if (QuestButton* row = qButton.get()) row->UpdateButton(QuestEvent::EventStatus::DONE);
   if (QuestManager* manager = qManager.get()) manager->UpdateQuestsOnCompletion(qEvent);
+  onCompleted.invoke();
 }
 
 void QuestLocation::triggerEnter(Collider& other) {

@@ -12,7 +12,8 @@
 // mission's kill target is reached while its event is current.
 //
 // Scene data (on an object with a trigger collider):
-//   {"type": "QuestLocation", "mover": "Player"}
+//   {"type": "QuestLocation", "mover": "Player",
+//    "onCompleted": [{"target": "computer", "op": "FireAtComputer"}]}
 //   {"type": "QuestLocationKill"}
 //
 // Depends on: core, physics (colliders), progress/player_pref.h, missions
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "engine/core/description.h"
+#include "engine/core/event.h"
 #include "game/missions/quest_flags.h"
 #include "game/missions/questing.h"
 
@@ -45,6 +47,7 @@ class QuestLocation : public Component, public QuestFlags {
   std::string mover = "Player";
   int m = 0;
   bool MissonBasedCollided = false;
+  Event<> onCompleted;  // what the place sets off when its objective is done (the codes taken, a radio call)
 
   void InjectQuestStatus();
   // Whether the bound event can be completed now.
