@@ -19,6 +19,7 @@
 #include "engine/services/house_ad_view.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/ai/game_scene_manager.h"
+#include "game/autoplay/objective_goal.h"
 #include "game/autoplay/screen_button.h"
 #include "game/player/character_manager.h"
 #include "game/weapons/changing_gun.h"
@@ -355,6 +356,26 @@ void AutoplayBot::frameUpdate() {
   // only a minute, and a bot that leaves them all runs dry with none left.
   if (box && !targetVisible_ && boxDistance < fetchDistance) {
     walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
+    return;
+  }
+  // No zombie in sight: on to the mission's current objective, and wait
+  // there (for a hostage to come along, a timer to run, a helicopter).
+  autoplay::ObjectiveGoal goal;
+  if (!targetVisible_ && autoplay::currentObjective(body.position(), goal)) {
+    Vec3 flat = goal.walkTo - body.position();
+    flat.y = 0;
+    if (flat.magnitude() > goal.arrive) {
+      walkTowards(eye, body.position(), goal.walkTo, forward, body.forward());
+      return;
+    }
+    in.releaseStick("Joystick");
+    path_.clear();
+    if (goal.lookAt) {
+      autoplay::AimError e = autoplay::aimError(eye, forward, goal.look);
+      look(e.yaw, e.pitch);
+    } else {
+      look(4.0f, 0.0f);
+    }
     return;
   }
   if (!target_) {

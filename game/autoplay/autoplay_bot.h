@@ -9,6 +9,9 @@
 //     first when the way lies far to the side; a body pushed off the line
 //     plans again, one that gains no ground hops and plans again, and only
 //     when that does not help either it sidesteps;
+//   - no zombie in sight and the mission has a current objective
+//     (objective_goal.h): walk there instead and wait, facing a bomb
+//     while it is defused;
 //   - a zombie in sight: turn to face it, fire when the sights are on it,
 //     back away when it comes too close, along the mesh, never into a wall;
 //   - an empty magazine: reload; nothing left to reload: the next weapon

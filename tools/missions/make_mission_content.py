@@ -24,6 +24,8 @@ import json
 import os
 import sys
 
+import quest_content
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -199,6 +201,7 @@ def mission_hud():
                   button("zoomOutButton", "Zoom Out", rect((0.86, 0.8), (0.96, 0.95)), "X", [call("gp", "Zoom_out")],
                          size=26),
               ], active=False)
+    menu["children"] += quest_content.objective_list(sys.modules[__name__])
     return canvas("missionHud", "Mission HUD Canvas", 6, [menu, minimap, zoom])
 
 
@@ -359,7 +362,8 @@ def mission_run():
          "healthFull": "notices/healthFullNotice", "HeadShoot": "notices/headShotNotice",
          "MagazineFull": "notices/magazineNotice", "FreeGrenade": "notices/grenadeNotice",
          "FreeArmor": "notices/freeArmorNotice", "TxtCash": "notices/cashText", "counting": "notices/counting",
-         "AudioHeadShoot": "notices/headShot", "AudioSwipe": "notices/swipe"}]}
+         "AudioHeadShoot": "notices/headShot", "AudioSwipe": "notices/swipe"},
+        quest_content.manager_component()]}
     helicopter = {"id": "helicopter", "name": "Helicopter", "active": False, "position": [0, 38, 0],
                   "rotation": [0, 30, 0], "components": [
                       {"type": "MeshRenderer", "material": "arena_metal", "mesh": {"parts": [
@@ -391,12 +395,12 @@ def mission_run():
                 {"id": "winClipObject", "name": "Win Clip", "components": [
                     {"type": "SoundPlayer", "id": "winClip", "clip": "ui/victory", "volume": 0.9,
                      "ignoreListenerPause": True, "output": "GameMixer/UI"}]},
-                helicopter,
+                quest_content.helicopter_pick_up(helicopter),
                 mission_hud(),
                 {"template": "mission_notices", "id": "notices"},
                 result_screens(),
                 introduction(),
-            ]}
+            ] + quest_content.world_objects()}
     return {"object": root}
 
 
@@ -550,6 +554,7 @@ def files():
     return {
         out_path("templates", "mission_run.json"): mission_run(),
         out_path("templates", "mission_progress_holder.json"): progress_holder(),
+        out_path("templates", "quest_row.json"): quest_content.row_template(),
         out_path("scenes", "MissionTest.json"): test_town(),
         out_path("scenes", "SelectLevel.json"): select_level(),
     }

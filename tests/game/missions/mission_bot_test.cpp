@@ -58,5 +58,29 @@ TEST_F(MissionTest, TheBotWinsTheFirstMissionHeadless) {
   for (const std::string& line : log().lines()) EXPECT_FALSE(isErrorLine(line)) << line;
 }
 
+// The quest missions are won by their objectives and their kills: the
+// first (two places, a bomb to defuse on the way) and the last (the
+// helipad, then the helicopter's pick-up).
+class QuestBotTest : public MissionTest {
+ protected:
+  void playToTheEnd(int mission) {
+    Random::seed(3);
+    keepInterfaceTouchesFromThePad(world);
+    playMission(mission);
+    world.create("Autoplay Bot").addComponent<AutoplayBot>();
+    const float limit = 900.0f;
+    ASSERT_TRUE(stepUntil([&] { return gp().resultShown(); }, limit))
+        << "after " << limit << " s the bot had " << PlayerPref::ZombieKilled << " kills and the objectives "
+        << (PlayerPref::QuestCompleted ? "done" : "not done");
+    EXPECT_TRUE(PlayerPref::QuestCompleted);
+    EXPECT_EQ(logCount("Level Completed Sir...."), 1);
+    EXPECT_EQ(logCount("Level Failed  Boos...."), 0);
+    for (const std::string& line : log().lines()) EXPECT_FALSE(isErrorLine(line)) << line;
+  }
+};
+
+TEST_F(QuestBotTest, TheBotFinishesTheFirstQuestMission) { playToTheEnd(1); }
+TEST_F(QuestBotTest, TheBotFinishesTheLastMission) { playToTheEnd(13); }
+
 }  // namespace
 }  // namespace gs::test

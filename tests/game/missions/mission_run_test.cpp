@@ -113,7 +113,11 @@ TEST_F(MissionRunTest, EachMissionPutsThePlayerAndItsZombiesWhereItsRowSays) {
     CompassController* pointer = world.findObjectOfType<CompassController>();
     ASSERT_TRUE(pointer);
     ASSERT_TRUE(pointer->target);
-    EXPECT_EQ(pointer->target->name(), row.objective);
+    // The pointer shows the current objective, which stands at the row's place.
+    SceneObject* place = world.find(row.objective);
+    ASSERT_TRUE(place) << row.objective;
+    EXPECT_LT(distance(pointer->target->transform().position(), place->transform().position()), 0.1f)
+        << pointer->target->name() << " is not at " << row.objective;
   }
 }
 
