@@ -32,9 +32,20 @@ void routeWindowEvents(SdlPlatform& window) {
 }
 
 void keepInterfaceTouchesFromThePad(World& world) {
-  Input::current().setTouchFilter([&world](Vec2 p) {
+  Input& input = Input::current();
+  input.setTouchFilter([&world](Vec2 p) {
     UiSystem* ui = world.findSystem<UiSystem>();
     return ui && ui->isOverInterface(p);
+  });
+  // The bot's taps on interface buttons arrive as a finger's would.
+  input.setInterfaceTouches([&world](InterfaceTouch phase, int pointer, Vec2 p) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    if (!ui) return;
+    switch (phase) {
+      case InterfaceTouch::Down: ui->pointerDown(pointer, p); break;
+      case InterfaceTouch::Move: ui->pointerMove(pointer, p); break;
+      case InterfaceTouch::Up: ui->pointerUp(pointer, p); break;
+    }
   });
 }
 

@@ -16,7 +16,8 @@ class World;
 void connectParticlesToPhysics();
 // Window events go to the interface first, then to the input layer.
 void routeWindowEvents(SdlPlatform& window);
-// Touches that begin on the world's interface are the interface's, not the touch pad's.
+// Touches that begin on the world's interface are the interface's, not the
+// touch pad's; synthetic ones (the bot's) are handed to it.
 void keepInterfaceTouchesFromThePad(World& world);
 // Adds the autoplay bot, kept across scene changes; "" or why it cannot.
 std::string addAutoplayBot(World& world);

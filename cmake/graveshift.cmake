@@ -17,6 +17,7 @@ if(GS_SANITIZE)
 endif()
 
 find_package(PkgConfig REQUIRED)
+include("${CMAKE_CURRENT_LIST_DIR}/bullet_version.cmake")
 find_package(nlohmann_json 3 REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -91,6 +92,8 @@ function(gs_test name)
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
           "GS_CONTENT_DIR=${ARG_CONTENT_DIR}")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  # The shared test main ends with 77 when skips were allowed and some test skipped.
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

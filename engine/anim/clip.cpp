@@ -8,6 +8,7 @@
 #include "engine/anim/asset_path.h"
 #include "engine/anim/clip_generators.h"
 #include "engine/anim/state_behaviour.h"
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 
 namespace gs {
@@ -202,7 +203,7 @@ std::string readExtras(const Json& j, AnimationClip& clip, LoadContext& ctx) {
     for (std::size_t i = 0; i < es.size(); ++i) {
       const Json& e = es[i];
       std::string where = "event " + std::to_string(i);
-      if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
+      if (!e.is_object() || !e.contains("time") || !fitsNumber<float>(e["time"]) || !e.contains("function") ||
           !e["function"].is_string())
         return where + ": expected {\"time\": seconds, \"function\": name}";
       AnimationEvent ev;
@@ -212,8 +213,8 @@ std::string readExtras(const Json& j, AnimationClip& clip, LoadContext& ctx) {
       for (const auto& [key, value] : e.items()) {
         if (key == "time" || key == "function") continue;
         ++kinds;
-        if (key == "int" && value.is_number_integer()) ev.argument = value.get<int>();
-        else if (key == "float" && value.is_number()) ev.argument = value.get<float>();
+        if (key == "int" && value.is_number_integer() && fitsNumber<int>(value)) ev.argument = value.get<int>();
+        else if (key == "float" && fitsNumber<float>(value)) ev.argument = value.get<float>();
         else if (key == "string" && value.is_string()) ev.argument = value.get<std::string>();
         else return where + ": \"" + key + "\" is not an argument (\"int\", \"float\" or \"string\" of that kind)";
       }
@@ -257,7 +258,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, std::strin
       if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
         return fail("unknown key \"" + key + "\"");
     }
-    if (!j.contains("length") || !j["length"].is_number()) return fail("\"length\" (seconds) is required");
+    if (!j.contains("length") || !fitsNumber<float>(j["length"])) return fail("\"length\" (seconds) is required");
     clip->length = j["length"].get<float>();
     if (j.contains("loop")) {
       if (!j["loop"].is_boolean()) return fail("\"loop\" must be true or false");
@@ -386,9 +387,9 @@ ClipRef AnimationClip::load(std::string_view name, std::string* error) {
     if (error) *error = "no clip \"" + std::string(name) + "\" (" + path + ")";
     return nullptr;
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
+  Json j;
+  if (std::string err = parseJson(*text, path, j); !err.empty()) {
+    if (error) *error = err;
     return nullptr;
   }
   auto clip = fromJson(j, std::string(name), path, error);

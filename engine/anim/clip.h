@@ -25,7 +25,7 @@
 // one of "int", "float", "string" (or none).
 //
 // A clip may instead be made by a generator (clip_generators.h):
-//   {"generator": "mannequin_walk", "params": {"speed": 1.2}, "curves": {...}}
+//   {"generator": "poses", "params": {...}, "curves": {...}}
 // whose "curves" and "events" are added to the generated clip.
 //
 // Depends on: core/math.h, core/curve.h, core/description.h (OpArg).

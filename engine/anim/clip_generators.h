@@ -1,10 +1,9 @@
-// Making clips without a modelling tool: a clip from a few key poses, and
-// named generators that build the game's motions for the mannequin and the
-// first-person hands from a handful of tunable numbers.
+// Making clips without a modelling tool: a clip from a few key poses, and a
+// table of named generators that clip files call on.
 //
 // In a clip file (clip.h): {"generator": "<name>", "params": {...}}.
 //
-// "poses" — the general one:
+// "poses" — the general one, built in:
 //   {"length": 1.0, "loop": true, "interpolation": "smooth",
 //    "mirror": true,        the second half of the cycle repeats the first
 //                           with left and right exchanged (a walk from two poses)
@@ -15,20 +14,17 @@
 // "at" is a fraction of the length [0, 1]; a looping clip gets its first
 // pose again at the end.
 //
-// Mannequin motions (parameters and their defaults in clip_generators.cpp,
-// all optional): "mannequin_idle", "mannequin_walk", "mannequin_run",
-// "mannequin_crawl", "mannequin_attack", "mannequin_hit", "mannequin_scream",
-// "mannequin_eat", "mannequin_getup_back", "mannequin_getup_front",
-// "mannequin_death". Common parameters: "length" (s), "speed" (m/s of root
-// motion for cycles), "stride" (degrees of leg swing), "arms" (degrees).
-// Hands motions: "hands_idle", "hands_fire", "hands_reload", "hands_aim",
-// "hands_draw", "hands_putaway" (params: "length", "recoil" (m), "kick" (deg)).
+// Other generators make a recipe from a handful of tunable numbers; they are
+// registered by whoever owns the motions (the game registers its mannequin's
+// and its hands' when its libraries load) and read their parameters through
+// ClipParams, so a misspelt or out-of-range parameter is an error that says so.
 //
 // Depends on: clip.h.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,10 +58,38 @@ std::shared_ptr<AnimationClip> buildPoseClip(const PoseClipRecipe& recipe);
 // "LeftFoot" <-> "RightFoot" and the like; other names unchanged.
 std::string mirrorBoneName(std::string_view bone);
 
+// A generator's parameters, read by name with a default (and a range for
+// numbers). The first problem is kept: a value of the wrong kind or out of
+// range, or, once checked, a parameter nobody read.
+class ClipParams {
+ public:
+  explicit ClipParams(const Json& params) : j_(params) {}
+  float number(const char* name, float fallback, float lo, float hi);
+  bool flag(const char* name, bool fallback);
+  std::string text(const char* name, std::string fallback);
+  // After reading: true when every parameter was known and fitted.
+  bool ok();
+  const std::string& message() const { return failed_; }
+
+ private:
+  void fail(const std::string& why);
+  const Json& j_;
+  std::set<std::string, std::less<>> used_;
+  std::string failed_;
+};
+
+// The clip of a recipe built from parameters, or null when they did not read
+// cleanly (ClipParams::message says why).
+std::shared_ptr<AnimationClip> buildPoseClip(const PoseClipRecipe& recipe, ClipParams& params);
+
 using ClipGenerator =
     std::function<std::shared_ptr<AnimationClip>(const Json& params, std::string* error)>;
-// Registers a generator under a name; the game's own are registered at start.
+// A generator that reads its parameters through ClipParams.
+using ParamsClipGenerator = std::shared_ptr<AnimationClip> (*)(ClipParams& params);
+
+// Registers a generator under a name; a later one of the same name replaces it.
 void registerClipGenerator(std::string name, ClipGenerator generator);
+void registerClipGenerator(std::string name, ParamsClipGenerator generator);
 const ClipGenerator* findClipGenerator(std::string_view name);
 std::vector<std::string> clipGeneratorNames();
 

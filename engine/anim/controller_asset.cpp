@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/anim/asset_path.h"
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 
 namespace gs {
@@ -81,8 +82,8 @@ class ControllerReader {
         if (key != "name" && key != "type" && key != "default") return where + ": unknown key \"" + key + "\"";
       if (p.contains("default")) {
         const Json& d = p["default"];
-        if (a.type == AnimatorParameterType::Float && d.is_number()) a.defaultFloat = d.get<float>();
-        else if (a.type == AnimatorParameterType::Int && d.is_number_integer()) a.defaultInt = d.get<int>();
+        if (a.type == AnimatorParameterType::Float && fitsNumber<float>(d)) a.defaultFloat = d.get<float>();
+        else if (a.type == AnimatorParameterType::Int && fitsNumber<int>(d)) a.defaultInt = d.get<int>();
         else if (a.type == AnimatorParameterType::Bool && d.is_boolean()) a.defaultBool = d.get<bool>();
         else return where + ": \"default\" does not fit the type " + type;
       }
@@ -151,7 +152,7 @@ class ControllerReader {
     std::vector<std::pair<float, BoundClip>> children;
     for (std::size_t i = 0; i < bt["motions"].size(); ++i) {
       const Json& mj = bt["motions"][i];
-      if (!mj.is_object() || !mj.contains("clip") || !mj.contains("threshold") || !mj["threshold"].is_number())
+      if (!mj.is_object() || !mj.contains("clip") || !mj.contains("threshold") || !fitsNumber<float>(mj["threshold"]))
         return "blend motion " + std::to_string(i) + ": expected {\"clip\": name, \"threshold\": number}";
       BoundClip bc;
       std::string err = bindClip(mj["clip"], bc);
@@ -189,7 +190,7 @@ class ControllerReader {
     if (type == AnimatorParameterType::Float && (c.mode == ConditionMode::Equals || c.mode == ConditionMode::NotEqual))
       return "float \"" + pname + "\" compares with \"greater\" or \"less\" only";
     if (!flag) {
-      if (!cj.contains("value") || !cj["value"].is_number()) return "condition on \"" + pname + "\" needs a \"value\"";
+      if (!cj.contains("value") || !fitsNumber<float>(cj["value"])) return "condition on \"" + pname + "\" needs a \"value\"";
       c.value = cj["value"].get<float>();
     }
     return "";
@@ -215,10 +216,10 @@ class ControllerReader {
           t.conditions.push_back(c);
         }
       } else if (key == "hasExitTime" && v.is_boolean()) t.hasExitTime = v.get<bool>();
-      else if (key == "exitTime" && v.is_number() && v.get<float>() >= 0) t.exitTime = v.get<float>();
-      else if (key == "duration" && v.is_number() && v.get<float>() >= 0) t.duration = v.get<float>();
+      else if (key == "exitTime" && fitsNumber<float>(v) && v.get<float>() >= 0) t.exitTime = v.get<float>();
+      else if (key == "duration" && fitsNumber<float>(v) && v.get<float>() >= 0) t.duration = v.get<float>();
       else if (key == "fixedDuration" && v.is_boolean()) t.fixedDuration = v.get<bool>();
-      else if (key == "offset" && v.is_number()) t.offset = clamp01(v.get<float>());
+      else if (key == "offset" && fitsNumber<float>(v)) t.offset = clamp01(v.get<float>());
       else if (key == "orderedInterruption" && v.is_boolean()) t.orderedInterruption = v.get<bool>();
       else if (key == "canTransitionToSelf" && v.is_boolean()) t.canTransitionToSelf = v.get<bool>();
       else if (key == "interruption" && v.is_string()) {
@@ -248,7 +249,7 @@ class ControllerReader {
     st.loop = st.motion.clips.front().clip->loop;
     for (const auto& [key, v] : s.items()) {
       if (key == "name" || key == "clip" || key == "blendTree" || key == "transitions" || key == "behaviours") continue;
-      if (key == "speed" && v.is_number()) st.speed = v.get<float>();
+      if (key == "speed" && fitsNumber<float>(v)) st.speed = v.get<float>();
       else if (key == "loop" && v.is_boolean()) st.loop = v.get<bool>();
       else if (key == "tag" && v.is_string()) st.tagHash = stringToHash(v.get<std::string>());
       else if (key == "speedParameter" && v.is_string()) {
@@ -291,7 +292,7 @@ class ControllerReader {
     }
     for (const auto& [key, v] : lj.items()) {
       if (key == "name" || key == "states" || key == "anyStateTransitions" || key == "mask") continue;
-      if (key == "weight" && v.is_number()) layer.defaultWeight = clamp01(v.get<float>());
+      if (key == "weight" && fitsNumber<float>(v)) layer.defaultWeight = clamp01(v.get<float>());
       else if (key == "ikPass" && v.is_boolean()) layer.ikPass = v.get<bool>();
       else if (key == "blending" && v == "override") layer.blending = LayerBlending::Override;
       else if (key == "blending" && v == "additive") layer.blending = LayerBlending::Additive;
@@ -405,9 +406,9 @@ ControllerRef AnimatorController::load(std::string_view name, std::string* error
     if (error) *error = "no animation controller \"" + std::string(name) + "\" (" + path + ")";
     return nullptr;
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
+  Json j;
+  if (std::string err = parseJson(*text, path, j); !err.empty()) {
+    if (error) *error = err;
     return nullptr;
   }
   ControllerRef c = fromJson(j, std::string(name), path, error);

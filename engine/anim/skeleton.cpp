@@ -3,6 +3,7 @@
 
 #include "engine/anim/asset_path.h"
 #include "engine/anim/state_behaviour.h"
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 
@@ -113,9 +114,9 @@ SkeletonSpec SkeletonSpec::load(std::string_view name, std::string* error) {
     if (error) *error = "no skeleton \"" + std::string(name) + "\" (" + path + ")";
     return {};
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
+  Json j;
+  if (std::string err = parseJson(*text, path, j); !err.empty()) {
+    if (error) *error = err;
     return {};
   }
   return fromJson(j, path, error);

@@ -86,16 +86,13 @@ std::string decodeCurve(const Json& j, AnimationCurve& out) {
   for (const auto& k : *keys) {
     if (!k.is_array() || (k.size() != 2 && k.size() != 4))
       return "each curve key is [time, value] or [time, value, in, out]";
-    for (const auto& n : k)
-      if (!n.is_number()) return "curve keys hold numbers only";
-    CurveKey key{k[0].get<float>(), k[1].get<float>(), 0, 0};
-    if (k.size() == 4) {
-      key.inTangent = k[2].get<float>();
-      key.outTangent = k[3].get<float>();
-    } else {
-      anyWithoutTangents = true;
+    float n[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      if (!k[i].is_number()) return "curve keys hold numbers only";
+      if (std::string err = numberAs(k[i], n[i]); !err.empty()) return "curve key " + std::to_string(ks.size()) + ": " + err;
     }
-    ks.push_back(key);
+    anyWithoutTangents = anyWithoutTangents || k.size() == 2;
+    ks.push_back({n[0], n[1], n[2], n[3]});
   }
   AnimationCurve c(std::move(ks), wrap);
   if (anyWithoutTangents) c.smoothTangents();

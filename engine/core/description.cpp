@@ -1,6 +1,8 @@
 // The component type registry and calls of named operations.
 #include "engine/core/description.h"
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -73,6 +75,28 @@ std::vector<const ComponentType*> ComponentType::all() {
   std::vector<const ComponentType*> out;
   for (auto& [name, t] : registry()) out.push_back(t);
   return out;
+}
+
+namespace {
+std::string numberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+}  // namespace
+
+std::string Range::describe() const {
+  const bool low = std::isfinite(min), high = std::isfinite(max);
+  if (low && high && !minExcluded) return "a number from " + numberText(min) + " to " + numberText(max);
+  if (low && high) return "a number above " + numberText(min) + " and at most " + numberText(max);
+  if (low) return std::string(minExcluded ? "a number above " : "a number of at least ") + numberText(min);
+  if (high) return "a number of at most " + numberText(max);
+  return "a number";
+}
+
+std::string checkRange(double v, const Range& range) {
+  if (range.contains(v)) return "";
+  return "expected " + range.describe() + ", got " + numberText(v);
 }
 
 std::string describeArg(const OpArg& arg) {

@@ -17,9 +17,11 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -39,11 +41,70 @@ enum class ArgKind { None, Int, Float, Bool, String, Object };
 using OpArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
 std::string describeArg(const OpArg& arg);
 
+// The values a tunable may take, stated once in its component's
+// description ("[Limit: 0..1]" in its comment) and checked whenever scene
+// data sets it: Range{0, 1}, Range::atLeast(0) for ">= 0", Range::above(0)
+// for "> 0". A range on a vector or a list holds for each number in it.
+struct Range {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool minExcluded = false;
+
+  static Range atLeast(double min) { return {min, std::numeric_limits<double>::infinity(), false}; }
+  static Range above(double min) { return {min, std::numeric_limits<double>::infinity(), true}; }
+  bool contains(double v) const { return (minExcluded ? v > min : v >= min) && v <= max; }
+  // "a number from 0 to 1", "a number above 0", "a number of at least 2"...
+  std::string describe() const;
+};
+
+// Values a range applies to: numbers, 2- and 3-vectors, lists of numbers.
+template <class V>
+concept RangedValue =
+    (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> ||
+    (!std::is_same_v<V, std::string> && requires(const V& v) {
+      v.size();
+      requires std::is_arithmetic_v<typename V::value_type> && !std::is_same_v<typename V::value_type, bool>;
+    });
+
+// "" when every number in `v` is in `range`, else what was expected.
+std::string checkRange(double v, const Range& range);
+template <RangedValue V>
+std::string checkRange(const V& v, const Range& written) {
+  // A float field is checked against the bounds as floats, so that 0.1 in
+  // the file meets a bound of 0.1 whichever way both round.
+  Range range = written;
+  if constexpr (std::is_same_v<V, float> || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>) {
+    range.min = static_cast<float>(range.min);
+    range.max = static_cast<float>(range.max);
+  }
+  const auto each = [&](std::size_t i, double x) -> std::string {
+    std::string err = checkRange(x, range);
+    return err.empty() ? err : "item " + std::to_string(i) + ": " + err;
+  };
+  if constexpr (std::is_arithmetic_v<V>) {
+    return checkRange(static_cast<double>(v), range);
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    for (std::size_t i = 0; i < 2; ++i)
+      if (std::string err = each(i, i == 0 ? v.x : v.y); !err.empty()) return err;
+    return "";
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    const float xyz[] = {v.x, v.y, v.z};
+    for (std::size_t i = 0; i < 3; ++i)
+      if (std::string err = each(i, xyz[i]); !err.empty()) return err;
+    return "";
+  } else {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (std::string err = each(i, static_cast<double>(v[i])); !err.empty()) return err;
+    return "";
+  }
+}
+
 struct FieldInfo {
   std::string name;
   // Decodes the scene-data value into the component; returns "" or what was wrong.
   std::function<std::string(Component&, const Json&, LoadContext&)> apply;
   std::function<Json(const Component&)> read;
+  std::optional<Range> range;
 };
 
 struct OperationInfo {
@@ -112,25 +173,37 @@ class Describe {
         [member](Component& c, const Json& j, LoadContext& ctx) {
           return FieldCodec<V>::decode(j, static_cast<T&>(c).*member, ctx);
         },
-        [member](const Component& c) { return FieldCodec<V>::encode(static_cast<const T&>(c).*member); }});
+        [member](const Component& c) { return FieldCodec<V>::encode(static_cast<const T&>(c).*member); },
+        std::nullopt});
+    return *this;
+  }
+
+  // A tunable with the range its values must stay in; scene data outside
+  // it fails the load and leaves the field as it was.
+  template <RangedValue V>
+  Describe& field(std::string name, V T::*member, Range range) {
+    type_.addField(FieldInfo{
+        name,
+        [member, range](Component& c, const Json& j, LoadContext& ctx) {
+          V v{};
+          std::string err = FieldCodec<V>::decode(j, v, ctx);
+          if (err.empty()) err = checkRange(v, range);
+          if (err.empty()) static_cast<T&>(c).*member = std::move(v);
+          return err;
+        },
+        [member](const Component& c) { return FieldCodec<V>::encode(static_cast<const T&>(c).*member); }, range});
     return *this;
   }
 
   // A field set through a member function (for values with side effects).
   template <class V>
   Describe& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
-    type_.addField(FieldInfo{
-        name,
-        [setter](Component& c, const Json& j, LoadContext& ctx) {
-          std::decay_t<V> v{};
-          std::string err = FieldCodec<std::decay_t<V>>::decode(j, v, ctx);
-          if (err.empty()) (static_cast<T&>(c).*setter)(v);
-          return err;
-        },
-        [getter](const Component& c) {
-          return FieldCodec<std::decay_t<V>>::encode((static_cast<const T&>(c).*getter)());
-        }});
-    return *this;
+    return addProperty(std::move(name), getter, setter, std::nullopt);
+  }
+  template <class V>
+    requires RangedValue<std::decay_t<V>>
+  Describe& property(std::string name, V (T::*getter)() const, void (T::*setter)(V), Range range) {
+    return addProperty(std::move(name), getter, setter, range);
   }
 
   template <class R>
@@ -148,6 +221,24 @@ class Describe {
   }
 
  private:
+  template <class V>
+  Describe& addProperty(std::string name, V (T::*getter)() const, void (T::*setter)(V), std::optional<Range> range) {
+    using Value = std::decay_t<V>;
+    type_.addField(FieldInfo{
+        name,
+        [setter, range](Component& c, const Json& j, LoadContext& ctx) {
+          Value v{};
+          std::string err = FieldCodec<Value>::decode(j, v, ctx);
+          if constexpr (RangedValue<Value>)
+            if (err.empty() && range) err = checkRange(v, *range);
+          if (err.empty()) (static_cast<T&>(c).*setter)(v);
+          return err;
+        },
+        [getter](const Component& c) { return FieldCodec<Value>::encode((static_cast<const T&>(c).*getter)()); },
+        range});
+    return *this;
+  }
+
   template <class A>
   static constexpr ArgKind kindOf() {
     if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;

@@ -7,14 +7,20 @@ namespace {
 std::string decodeArg(const Json& j, ArgKind kind, OpArg& out, LoadContext& ctx) {
   switch (kind) {
     case ArgKind::None: return j.is_null() ? "" : "the operation takes no argument";
-    case ArgKind::Int:
+    case ArgKind::Int: {
       if (!j.is_number_integer()) return "expected a whole-number argument, got " + jsonKind(j);
-      out = j.get<int>();
+      int n = 0;
+      if (std::string err = numberAs(j, n); !err.empty()) return "argument: " + err;
+      out = n;
       return "";
-    case ArgKind::Float:
+    }
+    case ArgKind::Float: {
       if (!j.is_number()) return "expected a number argument, got " + jsonKind(j);
-      out = j.get<float>();
+      float x = 0;
+      if (std::string err = numberAs(j, x); !err.empty()) return "argument: " + err;
+      out = x;
       return "";
+    }
     case ArgKind::Bool:
       if (!j.is_boolean()) return "expected true or false as argument, got " + jsonKind(j);
       out = j.get<bool>();

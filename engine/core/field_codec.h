@@ -6,9 +6,13 @@
 // which the scene loader prefixes with the file, object and field.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -31,9 +35,54 @@ class LoadContext {
   virtual const std::string& file() const = 0;
 };
 
+// Content read outside a scene (materials, meshes, quality levels): there
+// are no other objects to refer to.
+class ContentContext final : public LoadContext {
+ public:
+  explicit ContentContext(std::string file) : file_(std::move(file)) {}
+  Object* resolve(const std::string&) const override { return nullptr; }
+  const std::string& file() const override { return file_; }
+
+ private:
+  std::string file_;
+};
+
 // Scene-data ids may be written as strings or integers.
 std::string idText(const Json& j);
 std::string jsonKind(const Json& j);
+
+// A JSON number as T: "" with the value in `out`, or what was expected. A
+// whole number must fit T (no wrapping), a number for a float must be
+// finite and within a float's range (no silent infinity).
+template <class T>
+std::string numberAs(const Json& j, T& out) {
+  if constexpr (std::is_integral_v<T>) {
+    if (!j.is_number_integer()) return "expected a whole number, got " + jsonKind(j);
+    const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
+                                             : std::in_range<T>(j.get<std::int64_t>());
+    if (!fits)
+      return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+             std::to_string(std::numeric_limits<T>::max()) + ", got " + jsonKind(j);
+    out = j.get<T>();
+  } else {
+    static_assert(std::is_floating_point_v<T>);
+    if (!j.is_number()) return "expected a number, got " + jsonKind(j);
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return "expected a finite number";
+    if constexpr (std::is_same_v<T, float>)
+      if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "expected a number between -3.4e38 and 3.4e38, got " + jsonKind(j);
+    out = static_cast<T>(d);
+  }
+  return "";
+}
+
+// True when `j` is a number that numberAs<T> takes.
+template <class T>
+bool fitsNumber(const Json& j) {
+  T value{};
+  return j.is_number() && numberAs(j, value).empty();
+}
 
 // Converts an object to the requested kind: a scene object stands for its
 // first component of type P, and a component for its scene object.
@@ -55,31 +104,25 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static std::string decode(const Json& j, T& v, LoadContext&) {
-    if (!j.is_number_integer()) return "expected a whole number, got " + jsonKind(j);
-    v = j.get<T>();
-    return "";
-  }
+  static std::string decode(const Json& j, T& v, LoadContext&) { return numberAs(j, v); }
   static Json encode(T v) { return v; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static std::string decode(const Json& j, T& v, LoadContext&) {
+    std::underlying_type_t<T> n{};
     if (!j.is_number_integer()) return "expected a whole number (enumeration value), got " + jsonKind(j);
-    v = static_cast<T>(j.get<int>());
+    if (std::string err = numberAs(j, n); !err.empty()) return err;
+    v = static_cast<T>(n);
     return "";
   }
-  static Json encode(T v) { return static_cast<int>(v); }
+  static Json encode(T v) { return static_cast<std::underlying_type_t<T>>(v); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static std::string decode(const Json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return "expected a number, got " + jsonKind(j);
-    v = j.get<T>();
-    return "";
-  }
+  static std::string decode(const Json& j, T& v, LoadContext&) { return numberAs(j, v); }
   static Json encode(T v) { return v; }
 };
 

@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,24 @@ void log(std::string_view line) {
   for (auto& [token, fn] : s.listeners) fn(line);
 }
 
+std::string previousLogPath(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string extension = p.extension().string();
+  std::filesystem::path previous = p;
+  previous.replace_extension();
+  return previous.string() + ".previous" + extension;
+}
+
 void setLogFile(const std::string& path) {
   LogState& s = state();
   if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+  s.file = nullptr;
+  if (path.empty()) return;
+  // The last session's log tells how it ended (a crash, perhaps): it stays
+  // beside the new one until the next start.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, previousLogPath(path), ec);
+  s.file = std::fopen(path.c_str(), "w");
 }
 
 void setLogToStderr(bool enabled) { state().toStderr = enabled; }

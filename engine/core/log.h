@@ -21,7 +21,11 @@ void logs(const Args&... args) {
 }
 
 // Where lines go besides standard error. Tests and tools can listen in.
+// A log file already at `path` (the session before) is first renamed to
+// previousLogPath(path), replacing the one before it.
 void setLogFile(const std::string& path);
+// "graveshift.log" -> "graveshift.previous.log".
+std::string previousLogPath(const std::string& path);
 void setLogToStderr(bool enabled);
 int addLogListener(std::function<void(std::string_view)> listener);
 void removeLogListener(int token);

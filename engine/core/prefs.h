@@ -1,8 +1,11 @@
 // The preference store: integers, floats and texts by key, in the data
 // folder as prefs.json. A missing key reads 0, 0.0 or ""; a key holds one
 // kind at a time (setting a float on an integer key makes it a float key).
-// Writes are atomic; a damaged file is moved aside and the game starts with
-// an empty store.
+// Floats are finite: infinity or NaN is refused, and the key keeps its value.
+// Writes are atomic and keep the previous file as prefs.json.bak. On reading,
+// an entry that does not fit its kind is left out alone (with a log line); a
+// damaged file is moved aside and its backup read instead, else the game
+// starts with an empty store.
 #pragma once
 
 #include <map>
@@ -32,6 +35,8 @@ class PreferenceStore {
 
  private:
   using Value = std::variant<int, float, std::string>;
+  // Reads the entries of `file` into the store: "" or why the file is damaged.
+  std::string readEntries(const std::string& file);
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;

@@ -1,8 +1,9 @@
 // Reading the project settings file.
 #include "engine/core/project_settings.h"
 
-#include <nlohmann/json.hpp>
+#include <charconv>
 
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -46,9 +47,8 @@ int ProjectSettings::buildIndexOf(std::string_view scene) const {
 }
 
 std::string ProjectSettings::load(const std::string& path, ProjectSettings& out) {
-  auto text = readFile(path);
-  if (!text) return "project settings " + path + ": cannot be read";
-  Json j = Json::parse(*text, nullptr, false);
+  Json j;
+  if (std::string err = readJsonFile(path, j); !err.empty()) return "project settings " + err;
   auto fail = [&](const std::string& what) { return "project settings " + path + ": " + what; };
   if (!j.is_object()) return fail("not a JSON object");
   ProjectSettings s;
@@ -62,11 +62,10 @@ std::string ProjectSettings::load(const std::string& path, ProjectSettings& out)
   if (j.contains("layers")) {
     if (!j["layers"].is_object()) return fail("\"layers\" must map layer numbers to names");
     for (auto& [k, v] : j["layers"].items()) {
+      // The whole key is the number: "3x" or "99999999999" is no layer.
       int n = -1;
-      try {
-        n = std::stoi(k);
-      } catch (...) {
-      }
+      auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), n);
+      if (ec != std::errc() || end != k.data() + k.size()) n = -1;
       if (n < 0 || n > 31 || !v.is_string()) return fail("layer \"" + k + "\" must be a number 0..31 with a name");
       s.layers[static_cast<std::size_t>(n)] = v.get<std::string>();
     }

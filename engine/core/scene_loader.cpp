@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/description.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -50,16 +51,7 @@ std::map<std::string, std::shared_ptr<ParsedFile>, std::less<>>& templateCache()
 
 std::shared_ptr<ParsedFile> parseFile(const std::string& path) {
   auto out = std::make_shared<ParsedFile>();
-  auto text = readFile(path);
-  if (!text) {
-    out->error = path + ": cannot be read";
-    return out;
-  }
-  try {
-    out->json = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    out->error = path + ": malformed JSON (" + std::string(e.what()) + ")";
-  }
+  out->error = readJsonFile(path, out->json);
   return out;
 }
 
@@ -99,13 +91,22 @@ class SceneBuilder final : public LoadContext {
   const std::string& file() const override { return file_; }
 
   // Pass 1: create every object and component; no scene data applied yet.
+  // `templates` counts the template files open around this object, `level`
+  // its place in the hierarchy being built (0 for a root).
   SceneObject* build(const Json& j, Transform* parent, const std::string& prefix, const std::string& file,
-                     int depth) {
+                     int templates, int level) {
     if (!error_.empty()) return nullptr;
-    if (depth > 64) return fail(file, "", "", "templates nest deeper than 64 levels (a template that contains itself?)");
+    if (templates > kMaxTemplateNesting)
+      return fail(file, "", "", "templates nest deeper than " + std::to_string(kMaxTemplateNesting) +
+                                    " levels (a template that contains itself?)");
     if (!j.is_object()) return fail(file, "", "", "expected an object, got " + jsonKind(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string id = j.contains("id") ? idText(j["id"]) : "";
+    // Every pass over a hierarchy (building, waking, destroying) walks it
+    // recursively, so its depth is bounded here, across template files too.
+    if (level >= kMaxObjectNesting)
+      return fail(file, name, "", "objects nest deeper than " + std::to_string(kMaxObjectNesting) +
+                                      " levels (children of children, counting those of templates)");
 
     if (j.contains("template")) {
       if (!j["template"].is_string()) return fail(file, name, "template", "expected a template name");
@@ -116,7 +117,8 @@ class SceneBuilder final : public LoadContext {
                                       "position", "rotation", "scale", "overrides"};
       if (auto bad = unknownKey(j, allowed)) return fail(file, name, *bad, "is not a key of a template instance");
       std::string instancePrefix = prefix + (id.empty() ? "#" + std::to_string(++anonymous_) : id) + "/";
-      SceneObject* root = build(parsed->json["object"], parent, instancePrefix, SceneLoader::templatePath(tname), depth + 1);
+      SceneObject* root =
+          build(parsed->json["object"], parent, instancePrefix, SceneLoader::templatePath(tname), templates + 1, level);
       if (!root) return nullptr;
       if (!id.empty() && !registerId(prefix + id, root, file, name)) return nullptr;
       if (!applyObjectKeys(*root, j, file)) return nullptr;
@@ -159,7 +161,7 @@ class SceneBuilder final : public LoadContext {
     if (j.contains("children")) {
       if (!j["children"].is_array()) return fail(file, name, "children", "expected a list");
       for (const auto& child : j["children"])
-        if (!build(child, &obj.transform(), prefix, file, depth)) return nullptr;
+        if (!build(child, &obj.transform(), prefix, file, templates, level + 1)) return nullptr;
     }
     return &obj;
   }
@@ -210,6 +212,8 @@ class SceneBuilder final : public LoadContext {
     if (!object.empty()) error_ += ": object \"" + object + "\"";
     if (!field.empty()) error_ += ", field \"" + field + "\"";
     error_ += ": " + what;
+    // Names and keys come from the file and may hold line breaks.
+    error_ = printable(error_);
     return nullptr;
   }
 
@@ -323,9 +327,9 @@ std::string SceneLoader::loadSceneJson(World& world, const Json& scene, const st
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
     return file + ": a scene is {\"objects\": [...]}";
   for (auto& [k, v] : scene.items())
-    if (k != "objects" && k != "note") return file + ": \"" + k + "\" is not a key of a scene";
+    if (k != "objects" && k != "note") return file + ": \"" + printable(k) + "\" is not a key of a scene";
   for (const auto& o : scene["objects"])
-    if (!b.build(o, nullptr, "", file, 0)) break;
+    if (!b.build(o, nullptr, "", file, 0, 0)) break;
   if (b.error().empty()) b.applyFields();
   if (!b.error().empty()) {
     std::string err = b.error();
@@ -337,7 +341,7 @@ std::string SceneLoader::loadSceneJson(World& world, const Json& scene, const st
 }
 
 std::string SceneLoader::loadScene(World& world, std::string_view name) {
-  if (!isPlainName(name)) return "\"" + std::string(name) + "\" is not a valid scene name";
+  if (!isPlainName(name)) return "\"" + printable(name) + "\" is not a valid scene name";
   if (!sceneExists(name)) return "there is no scene \"" + std::string(name) + "\" (" + scenePath(name) + ")";
   auto parsed = parseFile(scenePath(name));
   if (!parsed->error.empty()) return parsed->error;
@@ -351,7 +355,7 @@ SceneObject* SceneLoader::instantiate(World& world, std::string_view templateNam
   SceneObject* root = nullptr;
   if (err.empty()) {
     SceneBuilder b(world, templatePath(templateName));
-    root = b.build(parsed->json["object"], parent, "", templatePath(templateName), 0);
+    root = b.build(parsed->json["object"], parent, "", templatePath(templateName), 0, 0);
     if (root) b.applyFields();
     if (!b.error().empty()) {
       err = b.error();
@@ -364,7 +368,8 @@ SceneObject* SceneLoader::instantiate(World& world, std::string_view templateNam
     }
   }
   if (!err.empty()) {
-    log("Template '" + std::string(templateName) + "' couldn't be created: " + err);
+    err = printable(err);
+    log("Template '" + printable(templateName) + "' couldn't be created: " + err);
     if (error) *error = err;
   }
   return root;

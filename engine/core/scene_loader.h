@@ -29,6 +29,11 @@ class World;
 class SceneObject;
 class Transform;
 
+// Templates inside templates, and objects inside objects (children, and the
+// objects of template instances, counted through every file). [Limit: levels]
+inline constexpr int kMaxTemplateNesting = 64;
+inline constexpr int kMaxObjectNesting = 64;
+
 class SceneLoader {
  public:
   // Loads content/scenes/<name>.json into the world's active scene.

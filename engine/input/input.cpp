@@ -14,10 +14,6 @@ namespace gs {
 
 namespace {
 
-// Finger devices of synthetic touches, apart from any real touch device.
-constexpr std::int64_t kBotFingerDevice = -1000;  // pressAction, moveStick, dragPad
-constexpr std::int64_t kCallerFingerDevice = -1001;  // touchDown and friends
-
 InputMap startingMap() {
   InputMap map;
   std::string path = contentPath("settings/input.json");
@@ -181,6 +177,25 @@ void Input::Impl::applyMouseCapture() {
 void Input::setTouchFilter(std::function<bool(Vec2 screenPixel)> takenByInterface) {
   impl_->touchFilter = std::move(takenByInterface);
 }
+
+void Input::setInterfaceTouches(std::function<void(InterfaceTouch, int, Vec2)> deliver) {
+  impl_->interfaceTouches = std::move(deliver);
+}
+
+void Input::Impl::toInterface(InterfaceTouch phase, const TouchFinger& f, Vec2 at) const {
+  if (!interfaceTouches || !isSyntheticFinger(f.device)) return;
+  // The bot's fingers and the caller's each get their own run of ids.
+  int pointer =
+      kSyntheticPointerBase + static_cast<int>(f.id & 0xffff) + (f.device == kCallerFingerDevice ? 0x10000 : 0);
+  interfaceTouches(phase, pointer, at);
+}
+
+bool Input::touchPlay() {
+  impl_->sync();
+  return impl_->touchPlay || impl_->touchPlayPinned;
+}
+
+void Input::setTouchPlayPinned(bool pinned) { impl_->touchPlayPinned = pinned; }
 
 void Input::releaseAll() {
   RawInput raw;

@@ -65,6 +65,9 @@ struct StickView {
   bool pressed = false;
 };
 
+// How a touch handed to the interface moves.
+enum class InterfaceTouch { Down, Move, Up };
+
 // What the interface draws for a pad or button. Screen pixels.
 struct ControlView {
   Vec2 min;            // lower-left corner
@@ -126,8 +129,25 @@ class Input final : public WorldSystem {
   // The interface claims touches that begin on it: a touch (or a free mouse
   // press) starting where this returns true is left to the interface.
   void setTouchFilter(std::function<bool(Vec2 screenPixel)> takenByInterface);
+  // Synthetic touches (below) that the interface takes go on to it here, as
+  // a finger's window events would: a bot or a test taps an interface
+  // button as a player does. Pointer ids are kSyntheticPointerBase and up,
+  // apart from the mouse's and real fingers'. Real fingers reach the
+  // interface through the window's own events, so they are not repeated.
+  static constexpr int kSyntheticPointerBase = 1 << 20;
+  void setInterfaceTouches(std::function<void(InterfaceTouch phase, int pointerId, Vec2 screenPixel)> deliver);
   // Lets go of everything held (focus loss does this by itself).
   void releaseAll();
+
+  // --- Touch play ------------------------------------------------------------
+  // Whether the game is played by touch, so that the on-screen controls are
+  // wanted: from a finger on the screen (synthetic ones included) until a
+  // key, a mouse button or movement, or a gamepad is used. The free mouse
+  // working the on-screen controls is mouse play.
+  bool touchPlay();
+  // Keeps touch play on whatever else is used (the autoplay bot plays by
+  // touch but also presses number keys).
+  void setTouchPlayPinned(bool pinned);
 
   // --- Synthetic touches (autoplay bot, tests) -------------------------------
   // Each goes through the same touch handling as a player's finger.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input_state.h"
 #include "engine/render/screen.h"
@@ -112,7 +113,27 @@ void Input::Impl::applyQueue() {
   queue = std::move(waiting);
 }
 
+// Which way the player plays, from the input that reaches the game.
+void Input::Impl::noteDevice(const RawInput& raw) {
+  switch (raw.kind) {
+    case RawInput::TouchDown:
+      touchPlay = raw.source.device != kMouseFingerDevice;
+      return;
+    case RawInput::SourceDown:
+    case RawInput::MouseMotion:
+      touchPlay = false;
+      return;
+    case RawInput::GamepadAxis:
+      // A stick at rest still reports its small wobble.
+      if (std::fabs(raw.value) > map.gamepad.deadZone) touchPlay = false;
+      return;
+    default:
+      return;
+  }
+}
+
 bool Input::Impl::apply(const RawInput& raw) {
+  noteDevice(raw);
   switch (raw.kind) {
     case RawInput::SourceDown:
       return pressSource(raw.source, targetsOf(raw.source));
@@ -236,7 +257,9 @@ bool Input::Impl::touchDown(const RawInput& raw) {
   // The interface first, then buttons, sticks and pads: a button drawn on
   // the look pad takes the touch.
   if (touchFilter && touchFilter(p)) {
+    f.role = TouchFinger::Interface;
     fingers.push_back(f);
+    toInterface(InterfaceTouch::Down, f, p);
     return true;
   }
   for (std::size_t i = 0; i < map.buttons.size() && f.role == TouchFinger::None; ++i) {
@@ -267,7 +290,9 @@ void Input::Impl::touchMove(const RawInput& raw) {
   for (auto& f : fingers) {
     if (f.device != raw.source.device || f.id != raw.source.code) continue;
     const auto i = static_cast<std::size_t>(f.index);
-    if (f.role == TouchFinger::Stick) {
+    if (f.role == TouchFinger::Interface && f.position != raw.position) {
+      toInterface(InterfaceTouch::Move, f, raw.position);
+    } else if (f.role == TouchFinger::Stick) {
       float radius = stickRadiusPixels(f.index);
       stickTouch[i] = radius > 0 ? clampLength(raw.position - f.base, radius) / radius : Vec2{};
     } else if (f.role == TouchFinger::Pad) {
@@ -285,6 +310,7 @@ bool Input::Impl::touchUp(const RawInput& raw) {
   if (it == fingers.end()) return true;
   if (it->role == TouchFinger::Button && !releaseSource(raw.source)) return false;
   touchMove(raw);
+  if (it->role == TouchFinger::Interface) toInterface(InterfaceTouch::Up, *it, raw.position);
   if (it->role == TouchFinger::Stick) stickTouch[static_cast<std::size_t>(it->index)] = {};
   fingers.erase(it);
   return true;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 
 namespace gs {
@@ -185,8 +186,8 @@ std::string InputMap::load(const std::string& path, InputMap& out) {
 
 std::string InputMap::parse(std::string_view text, const std::string& file, InputMap& out) {
   Reader r{file, {}};
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) return "input map " + file + ": not valid JSON";
+  Json j;
+  if (std::string err = parseJson(text, file, j); !err.empty()) return "input map " + err;
   if (!r.onlyKeys(j, "the file", {"sticks", "pads", "buttons", "virtualButtons", "backKey", "keyboardStick", "mouse", "gamepad"}))
     return r.error;
   InputMap m;

@@ -16,6 +16,15 @@
 
 namespace gs {
 
+// Finger devices of touches that do not come from a touch screen, apart
+// from any real touch device SDL reports.
+constexpr std::int64_t kBotFingerDevice = -1000;     // pressAction, moveStick, dragPad
+constexpr std::int64_t kCallerFingerDevice = -1001;  // touchDown and friends
+constexpr std::int64_t kMouseFingerDevice = -2000;   // the free mouse on the on-screen controls
+inline bool isSyntheticFinger(std::int64_t device) {
+  return device == kBotFingerDevice || device == kCallerFingerDevice;
+}
+
 // One physical thing that can hold a button down.
 struct InputSource {
   enum Kind : std::uint8_t { Key, MouseButton, Finger, GamepadButton, GamepadTrigger };
@@ -65,7 +74,7 @@ struct RawInput {
 
 // A finger on the screen and what it took hold of.
 struct TouchFinger {
-  enum Role : std::uint8_t { None, Stick, Pad, Button };
+  enum Role : std::uint8_t { None, Stick, Pad, Button, Interface };
   std::int64_t device = 0;
   std::int64_t id = 0;
   Role role = None;
@@ -111,6 +120,12 @@ struct Input::Impl {
   Vec2 mousePosition;
 
   std::function<bool(Vec2)> touchFilter;
+  std::function<void(InterfaceTouch, int, Vec2)> interfaceTouches;
+
+  // Touch play: set by a touch on the screen, cleared by keys, mouse and
+  // gamepads; a pinned touch play stays whatever is used.
+  bool touchPlay = false;
+  bool touchPlayPinned = false;
 
   // Synthetic fingers of the bot, as the feeding side sees them (the queue
   // applies them later).
@@ -142,6 +157,9 @@ struct Input::Impl {
   bool touchDown(const RawInput& raw);
   bool touchUp(const RawInput& raw);
   void touchMove(const RawInput& raw);
+  void noteDevice(const RawInput& raw);
+  // A synthetic finger the interface took, handed on to it.
+  void toInterface(InterfaceTouch phase, const TouchFinger& f, Vec2 at) const;
   void setTrigger(std::int64_t pad, int axis, float value, std::vector<RawInput>& follow);
   void computeSticks();
   void addGamepadLook();

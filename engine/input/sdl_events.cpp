@@ -14,9 +14,6 @@ namespace gs {
 
 namespace {
 
-// The free mouse's finger, apart from every touch device SDL reports.
-constexpr std::int64_t kMouseFingerDevice = -2000;
-
 RawInput sourceInput(RawInput::Kind kind, InputSource::Kind source, std::int64_t device, std::int64_t code) {
   RawInput raw;
   raw.kind = kind;

@@ -20,15 +20,17 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::describe(Describe<NavMeshAgent>& d) {
-  d.property("speed", &NavMeshAgent::speed, &NavMeshAgent::setSpeed)
-      .property("angularSpeed", &NavMeshAgent::angularSpeed, &NavMeshAgent::setAngularSpeed)
-      .property("acceleration", &NavMeshAgent::acceleration, &NavMeshAgent::setAcceleration)
-      .property("stoppingDistance", &NavMeshAgent::stoppingDistance, &NavMeshAgent::setStoppingDistance)
+  d.property("speed", &NavMeshAgent::speed, &NavMeshAgent::setSpeed, Range::atLeast(0))
+      .property("angularSpeed", &NavMeshAgent::angularSpeed, &NavMeshAgent::setAngularSpeed, Range::atLeast(0))
+      .property("acceleration", &NavMeshAgent::acceleration, &NavMeshAgent::setAcceleration, Range::atLeast(0))
+      .property("stoppingDistance", &NavMeshAgent::stoppingDistance, &NavMeshAgent::setStoppingDistance,
+                Range::atLeast(0))
       .property("autoBraking", &NavMeshAgent::autoBraking, &NavMeshAgent::setAutoBraking)
-      .property("radius", &NavMeshAgent::radius, &NavMeshAgent::setRadius)
-      .property("height", &NavMeshAgent::height, &NavMeshAgent::setHeight)
+      .property("radius", &NavMeshAgent::radius, &NavMeshAgent::setRadius, Range::above(0))
+      .property("height", &NavMeshAgent::height, &NavMeshAgent::setHeight, Range::above(0))
       .property("baseOffset", &NavMeshAgent::baseOffset, &NavMeshAgent::setBaseOffset)
-      .property("avoidancePriority", &NavMeshAgent::avoidancePriority, &NavMeshAgent::setAvoidancePriority)
+      .property("avoidancePriority", &NavMeshAgent::avoidancePriority, &NavMeshAgent::setAvoidancePriority,
+                Range{0, 99})
       .property("updatePosition", &NavMeshAgent::updatePosition, &NavMeshAgent::setUpdatePosition)
       .property("updateRotation", &NavMeshAgent::updateRotation, &NavMeshAgent::setUpdateRotation)
       .property("areaMask", &NavMeshAgent::areaMask, &NavMeshAgent::setAreaMask);

@@ -288,7 +288,173 @@ bool get(const std::string& in, std::size_t& at, T& v) {
 
 const char kMagic[4] = {'G', 'S', 'N', 'M'};
 
+constexpr std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+constexpr float kMaxCoordinate = 1e5f;  // [Limit: metres from the world origin]
+constexpr float kMinTileWidth = 1e-3f;  // [Limit: metres]
+
+// Coordinates Detour can square and sum without reaching infinity.
+bool inWorld(const float* v, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (!(std::abs(v[i]) <= kMaxCoordinate)) return false;
+  return true;
+}
+
+// Detour takes a tile's counts and indices on trust and reads wherever they
+// point, so a tile is checked against the shape our builder gives every
+// tile before it reaches Detour: "" or what is wrong.
+std::string checkTile(const unsigned char* data, std::size_t size, const dtNavMeshParams& params) {
+  dtMeshHeader h;
+  std::memcpy(&h, data, sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "it is not a Detour tile";
+  // One layer of tiles on a grid of at most 2^14; no off-mesh links; a
+  // detail mesh for every polygon.
+  constexpr int kMaxCount = 1 << 20;
+  const int counts[] = {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount};
+  for (int c : counts)
+    if (c < 0 || c > kMaxCount) return "a count is out of range";
+  if (h.x < 0 || h.y < 0 || h.x >= (1 << 14) || h.y >= (1 << 14) || h.layer != 0) return "its place is off the grid";
+  if (h.polyCount < 1 || h.polyCount > params.maxPolys || h.maxLinkCount < 1 || h.offMeshConCount != 0 ||
+      h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount)
+    return "its counts do not fit together";
+  const float walk[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
+  if (!inWorld(walk, 4) || !inWorld(h.bmin, 3) || !inWorld(h.bmax, 3) || !(h.bvQuantFactor > 0))
+    return "its bounds are not numbers in the world";
+  // Detour turns positions in the bounds into 16-bit search-tree units.
+  for (int a = 0; a < 3; ++a)
+    if (!(h.bmin[a] <= h.bmax[a]) || (h.bmax[a] - h.bmin[a]) * h.bvQuantFactor > 65535.0f)
+      return "its bounds are damaged";
+
+  // The parts in Detour's order, each padded to four bytes.
+  const std::size_t vertsAt = align4(sizeof(dtMeshHeader));
+  const std::size_t polysAt = vertsAt + align4(sizeof(float) * 3 * h.vertCount);
+  const std::size_t linksAt = polysAt + align4(sizeof(dtPoly) * h.polyCount);
+  const std::size_t detailMeshesAt = linksAt + align4(sizeof(dtLink) * h.maxLinkCount);
+  const std::size_t detailVertsAt = detailMeshesAt + align4(sizeof(dtPolyDetail) * h.detailMeshCount);
+  const std::size_t detailTrisAt = detailVertsAt + align4(sizeof(float) * 3 * h.detailVertCount);
+  const std::size_t bvTreeAt = detailTrisAt + align4(4 * h.detailTriCount);
+  const std::size_t end = bvTreeAt + align4(sizeof(dtBVNode) * h.bvNodeCount);
+  if (end != size) return "its size does not match its counts";
+
+  const auto* verts = reinterpret_cast<const float*>(data + vertsAt);
+  const auto* polys = reinterpret_cast<const dtPoly*>(data + polysAt);
+  const auto* details = reinterpret_cast<const dtPolyDetail*>(data + detailMeshesAt);
+  const auto* detailVerts = reinterpret_cast<const float*>(data + detailVertsAt);
+  const unsigned char* detailTris = data + detailTrisAt;
+  const auto* nodes = reinterpret_cast<const dtBVNode*>(data + bvTreeAt);
+  if (!inWorld(verts, 3 * static_cast<std::size_t>(h.vertCount)) ||
+      !inWorld(detailVerts, 3 * static_cast<std::size_t>(h.detailVertCount)))
+    return "a vertex is not a number in the world";
+  // A tile covers its own cell of the grid, and its corners lie inside it:
+  // Detour joins tiles by their places on the grid and walks rays by their
+  // corners, so a tile whose shape is elsewhere than its place joins edges
+  // that do not meet, and a ray can be handed round between them for ever.
+  const float slack = 1e-3f * std::max(params.tileWidth, params.tileHeight);
+  const float cellMin[2] = {params.orig[0] + h.x * params.tileWidth, params.orig[2] + h.y * params.tileHeight};
+  const float cellMax[2] = {cellMin[0] + params.tileWidth, cellMin[1] + params.tileHeight};
+  if (std::abs(h.bmin[0] - cellMin[0]) > slack || std::abs(h.bmax[0] - cellMax[0]) > slack ||
+      std::abs(h.bmin[2] - cellMin[1]) > slack || std::abs(h.bmax[2] - cellMax[1]) > slack)
+    return "its bounds are not its place on the grid";
+  for (int v = 0; v < h.vertCount; ++v)
+    for (int a = 0; a < 3; a += 2)
+      if (verts[3 * v + a] < h.bmin[a] - slack || verts[3 * v + a] > h.bmax[a] + slack)
+        return "a vertex lies outside its tile";
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& p = polys[i];
+    if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON)
+      return "a polygon is damaged";
+    for (int v = 0; v < p.vertCount; ++v) {
+      const unsigned short nei = p.neis[v];
+      const bool external = nei & DT_EXT_LINK;
+      if (p.verts[v] >= h.vertCount || p.verts[(v + 1) % p.vertCount] >= h.vertCount ||
+          (external ? (nei & 0x7ff8) != 0 : nei > h.polyCount))
+        return "a polygon is damaged";
+      // An edge that joins the next tile runs along the side it names (one of
+      // the four; the builder makes no diagonal ones).
+      if (external && (nei & 1) != 0) return "a polygon is damaged";
+      if (external) {
+        const int side = nei & 7, axis = (side == 0 || side == 4) ? 0 : 2;
+        const float border = (side == 0 || side == 2) ? h.bmax[axis] : h.bmin[axis];
+        for (int end = 0; end < 2; ++end)
+          if (std::abs(verts[3 * p.verts[(v + end) % p.vertCount] + axis] - border) > slack)
+            return "a polygon's edge to the next tile is off the tile's side";
+      }
+    }
+    // Detour's nearest point on a polygon needs at least one detail triangle.
+    const dtPolyDetail& d = details[i];
+    if (d.triCount < 1 || std::size_t{d.vertBase} + d.vertCount > static_cast<std::size_t>(h.detailVertCount) ||
+        std::size_t{d.triBase} + d.triCount > static_cast<std::size_t>(h.detailTriCount))
+      return "a polygon's detail is damaged";
+    // Three different corners each, and some edge on the polygon's outline:
+    // the nearest point to a position off the polygon is looked for on the
+    // outline edges alone, and on none Detour reads through a null pointer.
+    bool outlined = false;
+    for (int t = 0; t < d.triCount; ++t) {
+      const unsigned char* corner = detailTris + (std::size_t{d.triBase} + t) * 4;
+      for (int k = 0; k < 3; ++k) {
+        if (corner[k] >= p.vertCount + d.vertCount || corner[k] == corner[(k + 1) % 3])
+          return "a polygon's detail is damaged";
+        outlined = outlined || (dtGetDetailTriEdgeFlags(corner[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+      }
+    }
+    if (!outlined) return "a polygon's detail has no outline";
+  }
+  // Convex polygons, wound as Recast winds them (seen from above), that
+  // meet their inside neighbours edge to edge: Detour's ray and path walks
+  // step from polygon to polygon across those edges and, through polygons
+  // of any other shape, can go round in circles for ever.
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly& p = polys[i];
+    const auto corner = [&](int k) { return verts + 3 * p.verts[k % p.vertCount]; };
+    double area = 0;
+    for (int k = 0; k < p.vertCount; ++k) {
+      const float *a = corner(k + p.vertCount - 1), *b = corner(k), *c = corner(k + 1);
+      const double turn = (double(c[0]) - a[0]) * (double(b[2]) - a[2]) - (double(b[0]) - a[0]) * (double(c[2]) - a[2]);
+      if (turn < 0) return "a polygon is not convex";
+      area += turn;
+    }
+    if (!(area > 0)) return "a polygon has no area";
+    for (int k = 0; k < p.vertCount; ++k) {
+      const unsigned short nei = p.neis[k];
+      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      const dtPoly& q = polys[nei - 1];
+      bool shared = false;
+      for (int m = 0; m < q.vertCount && !shared; ++m)
+        shared = nei - 1 != i && q.neis[m] == i + 1 && q.verts[m] == p.verts[(k + 1) % p.vertCount] &&
+                 q.verts[(m + 1) % q.vertCount] == p.verts[k];
+      if (!shared) return "a polygon's neighbours do not match";
+    }
+  }
+  for (int n = 0; n < h.bvNodeCount; ++n) {
+    const int i = nodes[n].i;
+    if (i >= 0 ? i >= h.polyCount : i < n - h.bvNodeCount) return "its search tree is damaged";
+  }
+  return "";
+}
+
+// Detour finds the tile of a position as a whole number of tile widths from
+// the origin: the origin, the widths and the tiles' bounds are kept where
+// that number fits an int. A polygon's reference packs its tile and its
+// index into 22 bits (the rest is the tile's salt), as our builder does;
+// Detour checks only that the salt keeps 10, and misses an overflow.
+bool meshParamsUsable(const dtNavMeshParams& p) {
+  for (float o : p.orig)
+    if (!(std::abs(o) <= kMaxCoordinate)) return false;
+  if (!(p.tileWidth >= kMinTileWidth && p.tileWidth <= kMaxCoordinate && p.tileHeight >= kMinTileWidth &&
+        p.tileHeight <= kMaxCoordinate))
+    return false;
+  if (p.maxTiles <= 0 || p.maxTiles > (1 << 14) || p.maxPolys <= 0 || p.maxPolys > (1 << 22)) return false;
+  return log2Of(nextPow2(p.maxTiles)) + log2Of(nextPow2(p.maxPolys)) <= 22;
+}
+
 }  // namespace
+
+std::uint64_t checksumOf(std::string_view bytes) {
+  std::uint64_t sum = 14695981039346656037ull;
+  mix(sum, bytes.data(), bytes.size());
+  return sum;
+}
 
 std::string serialise(const dtNavMesh& mesh, std::uint64_t hash) {
   std::string out(kMagic, 4);
@@ -307,24 +473,21 @@ std::string serialise(const dtNavMesh& mesh, std::uint64_t hash) {
     put(out, static_cast<std::uint32_t>(t->dataSize));
     out.append(reinterpret_cast<const char*>(t->data), t->dataSize);
   }
-  // A checksum of all the above: Detour trusts tile data, so a damaged file
-  // must be turned away before any tile reaches it.
-  std::uint64_t sum = 14695981039346656037ull;
-  mix(sum, out.data(), out.size());
-  put(out, sum);
+  // A checksum of all the above: a file damaged on disk is turned away
+  // before any of it is read.
+  put(out, checksumOf(out));
   return out;
 }
 
 NavMeshPtr deserialise(const std::string& whole, std::uint64_t hash, std::string& error) {
-  std::uint64_t sum = 14695981039346656037ull, storedSum = 0;
+  std::uint64_t storedSum = 0;
   if (whole.size() < sizeof storedSum) {
     error = "it is cut short";
     return nullptr;
   }
   const std::string bytes = whole.substr(0, whole.size() - sizeof storedSum);
-  mix(sum, bytes.data(), bytes.size());
   std::memcpy(&storedSum, whole.data() + bytes.size(), sizeof storedSum);
-  if (sum != storedSum) {
+  if (checksumOf(bytes) != storedSum) {
     error = "its checksum does not match (the file is damaged)";
     return nullptr;
   }
@@ -341,7 +504,7 @@ NavMeshPtr deserialise(const std::string& whole, std::uint64_t hash, std::string
     error = "it was made from other geometry or settings";
     return nullptr;
   }
-  if (params.maxTiles <= 0 || params.maxTiles > (1 << 14) || count > static_cast<std::uint32_t>(params.maxTiles)) {
+  if (!meshParamsUsable(params) || count > static_cast<std::uint32_t>(params.maxTiles)) {
     error = "its tile table is damaged";
     return nullptr;
   }
@@ -356,8 +519,13 @@ NavMeshPtr deserialise(const std::string& whole, std::uint64_t hash, std::string
       error = "it is cut short";
       return nullptr;
     }
+    const auto* tile = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    if (std::string why = checkTile(tile, size, params); !why.empty()) {
+      error = "tile " + std::to_string(i) + ": " + why;
+      return nullptr;
+    }
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-    std::memcpy(data, bytes.data() + at, size);
+    std::memcpy(data, tile, size);
     at += size;
     if (dtStatusFailed(mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(data);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -37,7 +38,10 @@ NavMeshPtr buildNavMesh(const Geometry& geometry, const NavMeshBuildSettings& se
 
 // Cache file: "GSNM", version, hash, mesh parameters, each tile, checksum.
 std::string serialise(const dtNavMesh& mesh, std::uint64_t hash);
-// Null (with the reason in `error`) when the bytes are not a cache of this hash.
+// Null (with the reason in `error`) when the bytes are not a cache of this
+// hash, or any tile is not one our builder could have made.
 NavMeshPtr deserialise(const std::string& bytes, std::uint64_t hash, std::string& error);
+// The checksum that ends a cache file, over all the bytes before it.
+std::uint64_t checksumOf(std::string_view bytes);
 
 }  // namespace gs::nav_detail

@@ -8,14 +8,14 @@ namespace gs {
 GS_REGISTER_COMPONENT(NavMeshSurface)
 
 void NavMeshSurface::describe(Describe<NavMeshSurface>& d) {
-  d.field("agentRadius", &NavMeshSurface::agentRadius)
-      .field("agentHeight", &NavMeshSurface::agentHeight)
-      .field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-      .field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
-      .field("cellSize", &NavMeshSurface::cellSize)
-      .field("cellHeight", &NavMeshSurface::cellHeight)
-      .field("tileSize", &NavMeshSurface::tileSize)
-      .field("minRegionArea", &NavMeshSurface::minRegionArea)
+  d.field("agentRadius", &NavMeshSurface::agentRadius, Range::above(0))
+      .field("agentHeight", &NavMeshSurface::agentHeight, Range::above(0))
+      .field("agentMaxClimb", &NavMeshSurface::agentMaxClimb, Range::atLeast(0))
+      .field("agentMaxSlope", &NavMeshSurface::agentMaxSlope, Range{0, 90})
+      .field("cellSize", &NavMeshSurface::cellSize, Range::above(0))
+      .field("cellHeight", &NavMeshSurface::cellHeight, Range::above(0))
+      .field("tileSize", &NavMeshSurface::tileSize, Range{16, 256})
+      .field("minRegionArea", &NavMeshSurface::minRegionArea, Range::atLeast(0))
       .field("layerMask", &NavMeshSurface::layerMask);
 }
 

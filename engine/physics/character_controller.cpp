@@ -17,13 +17,13 @@ GS_REGISTER_COMPONENT(CharacterController)
 
 void CharacterController::describe(Describe<CharacterController>& d) {
   d.property("center", &CharacterController::center, &CharacterController::setCenter)
-      .property("radius", &CharacterController::radius, &CharacterController::setRadius)
-      .property("height", &CharacterController::height, &CharacterController::setHeight)
-      .property("stepOffset", &CharacterController::stepOffset, &CharacterController::setStepOffset)
-      .property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::setSlopeLimit)
-      .property("skinWidth", &CharacterController::skinWidth, &CharacterController::setSkinWidth)
+      .property("radius", &CharacterController::radius, &CharacterController::setRadius, Range::above(0))
+      .property("height", &CharacterController::height, &CharacterController::setHeight, Range::above(0))
+      .property("stepOffset", &CharacterController::stepOffset, &CharacterController::setStepOffset, Range::atLeast(0))
+      .property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::setSlopeLimit, Range{0, 180})
+      .property("skinWidth", &CharacterController::skinWidth, &CharacterController::setSkinWidth, Range::above(0))
       .property("minMoveDistance", &CharacterController::minMoveDistance,
-                &CharacterController::setMinMoveDistance);
+                &CharacterController::setMinMoveDistance, Range::atLeast(0));
 }
 
 CollisionFlags CharacterController::move(Vec3 motion) {

@@ -21,10 +21,10 @@ void CharacterJoint::describe(Describe<CharacterJoint>& d) {
       .field("anchor", &CharacterJoint::anchor)
       .field("axis", &CharacterJoint::axis)
       .field("swingAxis", &CharacterJoint::swingAxis)
-      .field("lowTwistLimit", &CharacterJoint::lowTwistLimit)
-      .field("highTwistLimit", &CharacterJoint::highTwistLimit)
-      .field("swing1Limit", &CharacterJoint::swing1Limit)
-      .field("swing2Limit", &CharacterJoint::swing2Limit);
+      .field("lowTwistLimit", &CharacterJoint::lowTwistLimit, Range{-180, 180})
+      .field("highTwistLimit", &CharacterJoint::highTwistLimit, Range{-180, 180})
+      .field("swing1Limit", &CharacterJoint::swing1Limit, Range{0, 180})
+      .field("swing2Limit", &CharacterJoint::swing2Limit, Range{0, 180});
 }
 
 void CharacterJoint::onEnabled() { world().system<PhysicsWorld>().addJoint(*this); }

@@ -45,8 +45,8 @@ Collider::~Collider() {
 
 void Collider::describe(Describe<Collider>& d) {
   d.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger)
-      .property("friction", &Collider::friction, &Collider::setFriction)
-      .property("bounciness", &Collider::bounciness, &Collider::setBounciness);
+      .property("friction", &Collider::friction, &Collider::setFriction, Range{0, 1})
+      .property("bounciness", &Collider::bounciness, &Collider::setBounciness, Range{0, 1});
 }
 
 void Collider::onEnabled() { world().system<PhysicsWorld>().addCollider(*this); }
@@ -99,7 +99,7 @@ Vec3 Collider::closestPoint(Vec3 position) const { return worldShapeOf(*this).cl
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
   d.property("center", &BoxCollider::center, &BoxCollider::setCenter)
-      .property("size", &BoxCollider::size, &BoxCollider::setSize);
+      .property("size", &BoxCollider::size, &BoxCollider::setSize, Range::atLeast(0));
 }
 
 void BoxCollider::setCenter(Vec3 c) {
@@ -114,7 +114,7 @@ void BoxCollider::setSize(Vec3 s) {
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {
   d.property("center", &SphereCollider::center, &SphereCollider::setCenter)
-      .property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+      .property("radius", &SphereCollider::radius, &SphereCollider::setRadius, Range::atLeast(0));
 }
 
 void SphereCollider::setCenter(Vec3 c) {
@@ -129,9 +129,9 @@ void SphereCollider::setRadius(float r) {
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
   d.property("center", &CapsuleCollider::center, &CapsuleCollider::setCenter)
-      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
-      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
-      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
+      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, Range::atLeast(0))
+      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, Range::atLeast(0))
+      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection, Range{0, 2});
 }
 
 void CapsuleCollider::setCenter(Vec3 c) {

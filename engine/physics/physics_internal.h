@@ -2,6 +2,21 @@
 // and joints, and the conversions between our types and Bullet's. Only the
 // physics sources include this file.
 //
+// The world's work is spread over one file per job:
+//   pair_policy.cpp        which pairs matter (pair traits, the pair filter)
+//   trigger_dispatcher.cpp the trigger pass inside Bullet's dispatcher
+//   dynamics_world.cpp     Bullet's dynamics world as the game runs it
+//   collider_objects.cpp   colliders' shapes and their own Bullet objects
+//   body_objects.cpp       rigid bodies' compounds, mass and flags
+//   ragdoll_joints.cpp     character joints' constraints
+//   world_refresh.cpp      dirty bodies and joints, objects that pair afresh
+//   physics_step.cpp       following transforms, simulating, writing back
+//   trigger_reports.cpp    triggerEnter / triggerStay / triggerLeave
+//   collision_reports.cpp  collisionEnter
+//   world_membership.cpp   components joining and leaving the world
+//   physics_world.cpp      the world's construction, gravity and counts
+//   physics_queries.cpp, controller_mover.cpp: queries and controller moves
+//
 // Depends on: Bullet, physics_world.h and the component headers.
 #pragma once
 
@@ -200,6 +215,14 @@ struct alignas(64) BodyState {
 // The filter shared by the broadphase (which pairs are kept) and the
 // narrowphase (which pairs are computed this step).
 bool pairMatters(const btCollisionObject* a, const btCollisionObject* b);
+// The traits of a collider's own object or a rigid body, as of now.
+PairTraits traitsNow(const ColliderState& cs, const ProjectSettings& settings);
+PairTraits traitsNow(const BodyState& bs, const ProjectSettings& settings);
+// Whether a trigger report about this collider reaches a component that
+// could take it: on its own object or its rigid body's.
+bool colliderHears(const ColliderState& cs);
+// The same for a body: on its own object or one of its merged colliders'.
+bool bodyHears(const BodyState& bs);
 // Hands a kinematic body's rigid body the velocities of its last step, if
 // that is not done yet.
 void settleVelocity(BodyState& bs);
@@ -207,6 +230,15 @@ void settleVelocity(BodyState& bs);
 bool reportsWith(const ColliderState& a, const ColliderState& b);
 // The collider a Bullet hit stands for (a compound's child by its index).
 ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
+
+// Takes a state out of its flat list by moving the last one into its place.
+template <class State>
+void removeFromList(std::vector<State*>& list, State& state, std::size_t State::*index = &State::listIndex) {
+  State* last = list.back();
+  list[state.*index] = last;
+  last->*index = state.*index;
+  list.pop_back();
+}
 
 // A trigger touching another collider, as the trigger pass found it.
 struct TriggerTouch {
@@ -245,7 +277,9 @@ class Dispatcher final : public btCollisionDispatcher {
 // bodies the simulation moves are left, and in a crowd those are a few
 // ragdolls among thousands of animated limbs.
 //
-// Its islands are found among dynamic bodies only (see MoverIslands).
+// Its islands are found among dynamic bodies only (see MoverIslands), and
+// each dynamic body falls asleep after its own still time (see
+// RigidbodySleep) rather than Bullet's one time for all.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -260,6 +294,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Kinematic bodies in contact with, or jointed to, a dynamic body get
   // their velocities first (see BodyState::turnFrom).
   void solveConstraints(btContactSolverInfo& info) override;
+
+  // As btDiscreteDynamicsWorld::updateActivationState, over the dynamic
+  // bodies only (a kinematic one never sleeps, and Bullet's pass leaves it
+  // as it is) and with each body's own still time.
+  void updateActivationState(btScalar stepSeconds) override;
 
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -429,5 +468,7 @@ struct PhysicsWorld::Impl {
 // Delivery of a collision report to the components of an object (enabled,
 // alive ones that have the hook).
 void deliverCollision(SceneObject& to, const Collision& collision);
+// The pair of two colliders, the lower identity first.
+PhysicsWorld::Impl::Pair makePair(Collider* x, Collider* y);
 
 }  // namespace gs

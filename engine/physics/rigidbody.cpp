@@ -25,9 +25,9 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::describe(Describe<Rigidbody>& d) {
-  d.property("mass", &Rigidbody::mass, &Rigidbody::setMass)
-      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
-      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+  d.property("mass", &Rigidbody::mass, &Rigidbody::setMass, Range::above(0))
+      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag, Range::atLeast(0))
+      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, Range::atLeast(0))
       .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
       .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
       .property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints);
@@ -82,6 +82,19 @@ void Rigidbody::setIsKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;
   isKinematic_ = kinematic;
   changed(*this, state_);
+}
+
+void Rigidbody::setSleepSettings(const RigidbodySleep& settings) {
+  auto valid = [](float v) { return std::isfinite(v) && v >= 0; };
+  if (!valid(settings.linearSpeed) || !valid(settings.angularSpeed) || !valid(settings.stillSeconds)) {
+    logs("PHYSICS: ", gameObject().name(), ": sleep settings (", settings.linearSpeed, " m/s, ", settings.angularSpeed,
+         " rad/s, ", settings.stillSeconds, " s) must be finite and not negative; the body keeps its own");
+    return;
+  }
+  sleep_ = settings;
+  // Only the thresholds live in Bullet's body; putting it in afresh would
+  // find its pairs anew for nothing.
+  if (state_ && state_->rb) state_->rb->setSleepingThresholds(sleep_.linearSpeed, sleep_.angularSpeed);
 }
 
 void Rigidbody::setConstraints(int freezeBits) {

@@ -40,6 +40,15 @@ enum RigidbodyConstraints : int {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+// How still a dynamic body must be, and for how long, before it sleeps:
+// a sleeping body is not simulated until something pushes it, a force or a
+// new velocity reaches it, or it is woken. The defaults are Bullet's own.
+struct RigidbodySleep {
+  float linearSpeed = 0.8f;   // m/s, at or above which it is moving [Limit: >= 0]
+  float angularSpeed = 1.0f;  // rad/s, at or above which it is turning [Limit: >= 0]
+  float stillSeconds = 2.0f;  // s it stays below both before it sleeps [Limit: >= 0]
+};
+
 class Rigidbody final : public Component {
   GS_COMPONENT(Rigidbody, Component)
 
@@ -98,6 +107,11 @@ class Rigidbody final : public Component {
   bool isSleeping() const;
   void wakeUp();
   void sleep();
+  // Bodies touching or jointed to each other sleep together, once each of
+  // them has been still for its own time. Takes effect at once; a value
+  // out of range is reported and the body keeps its settings.
+  const RigidbodySleep& sleepSettings() const { return sleep_; }
+  void setSleepSettings(const RigidbodySleep& settings);
 
   void onEnabled() override;
   void onDisabled() override;
@@ -110,6 +124,7 @@ class Rigidbody final : public Component {
   bool useGravity_ = true;
   bool isKinematic_ = false;
   int constraints_ = kFreezeNone;
+  RigidbodySleep sleep_;
   Vec3 pendingVelocity_{};  // velocity set before the body entered the world
   bool hasPendingVelocity_ = false;
   physics_detail::BodyState* state_ = nullptr;  // set while in the world

@@ -4,9 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
-#include "engine/render/content_json.h"
 
 namespace gs {
 

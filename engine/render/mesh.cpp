@@ -9,9 +9,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
-#include "engine/render/content_json.h"
 
 namespace gs {
 
@@ -380,10 +380,10 @@ MeshPtr Mesh::find(const std::string& name, std::string* error) {
     }
     Json j;
     std::string err = readJsonFile(path, j);
-    if (err.empty() && j.is_string()) err = "a mesh file must describe a shape or parts, not name another mesh";
-    if (err.empty()) m = fromJson(j, name, &err);
+    if (err.empty() && j.is_string()) err = path + ": a mesh file must describe a shape or parts, not name another mesh";
+    if (err.empty() && !(m = fromJson(j, name, &err))) err = path + ": " + err;
     if (!m) {
-      if (error) *error = path + ": " + err;
+      if (error) *error = err;
       return nullptr;
     }
   }

@@ -21,19 +21,15 @@ ParticleCollisionQuery& query() {
 }
 }  // namespace
 
-std::string FieldCodec<ParticleBurst>::decode(const Json& j, ParticleBurst& v, LoadContext&) {
-  if (!j.is_object()) return "expected a burst {\"time\": seconds, \"count\": particles}, got " + jsonKind(j);
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "time" && it.key() != "count") return "unknown key \"" + it.key() + "\" in a burst";
-  if (auto t = j.find("time"); t != j.end()) {
-    if (!t->is_number() || t->get<float>() < 0) return "a burst's \"time\" must be a number of seconds, 0 or more";
-    v.time = t->get<float>();
-  }
-  if (auto c = j.find("count"); c != j.end()) {
-    if (!c->is_number_integer() || c->get<int>() < 0) return "a burst's \"count\" must be a whole number, 0 or more";
-    v.count = c->get<int>();
-  }
-  return "";
+void ParticleBurst::describe(DescribeRecord<ParticleBurst>& d) {
+  d.called("a burst")
+      .field("time", &ParticleBurst::time)
+      .field("count", &ParticleBurst::count)
+      .check([](const ParticleBurst& b) -> std::string {
+        if (!(b.time >= 0)) return "a burst's \"time\" must be a number of seconds, 0 or more";
+        if (b.count < 0) return "a burst's \"count\" must be a whole number, 0 or more";
+        return "";
+      });
 }
 
 void ParticleSystem::describe(Describe<ParticleSystem>& d) {

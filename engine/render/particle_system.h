@@ -26,6 +26,7 @@
 #include "engine/core/component.h"
 #include "engine/core/description.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 #include "engine/render/material.h"
 
 namespace gs {
@@ -35,14 +36,13 @@ enum class ParticleShape { Cone = 0, Sphere = 1, Hemisphere = 2 };
 enum class ParticleRenderMode { Billboard = 0, Stretched = 1 };
 
 struct ParticleBurst {
-  float time = 0;  // seconds into the cycle
-  int count = 10;
+  float time = 0;  // seconds into the cycle [>= 0]
+  int count = 10;  // particles [>= 0]
+
+  static void describe(DescribeRecord<ParticleBurst>& d);
 };
 template <>
-struct FieldCodec<ParticleBurst> {
-  static std::string decode(const Json& j, ParticleBurst& v, LoadContext& ctx);
-  static Json encode(const ParticleBurst& b) { return {{"time", b.time}, {"count", b.count}}; }
-};
+struct FieldCodec<ParticleBurst> : RecordCodec<ParticleBurst> {};
 
 struct Particle {
   Vec3 position;  // in the simulation space

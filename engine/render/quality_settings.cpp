@@ -1,9 +1,10 @@
 // Quality levels: the table, the current level and its changes.
 #include "engine/render/quality_settings.h"
 
+#include "engine/core/field_codec.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/render/content_json.h"
 
 namespace gs {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/application.h"
+#include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
@@ -92,8 +93,8 @@ AudioMixerPtr AudioSystem::mixer(std::string_view name, std::string* error) {
   std::string path = contentPath("audio/mixers/" + key + ".json");
   auto text = readFile(path);
   if (!text) return fail("there is no mixer file " + path);
-  Json json = Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return fail(path + " is not valid JSON");
+  Json json;
+  if (std::string err = parseJson(*text, path, json); !err.empty()) return fail(err);
   std::string why;
   AudioMixerPtr mixer = AudioMixer::fromJson(key, json, &why);
   if (!mixer) return fail(path + ": " + why);

@@ -7,12 +7,16 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
 #include "engine/render/font.h"
 #include "engine/render/screen.h"
 #include "engine/render/text_layout.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/touch_icons.h"
+#include "engine/ui/ui_system.h"
 
 namespace gs {
 
@@ -79,6 +83,23 @@ struct Painter {
   }
 };
 
+// Whether an element under `o` takes touches all over the screen. Whatever
+// its canvas's order, the interface claims the touches on it, so none would
+// reach the controls.
+bool takesTheWholeScreen(const SceneObject& o, bool isCanvasRoot) {
+  if (!o.activeInHierarchy() || (!isCanvasRoot && o.getComponent<Canvas>())) return false;
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  for (const auto& c : o.components()) {
+    auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !g->rectTransform()) continue;
+    ScreenRect r = g->rectTransform()->screenRect();
+    if (r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= w - 0.5f && r.y + r.height >= h - 0.5f) return true;
+  }
+  for (const Transform* child : o.transform().children())
+    if (takesTheWholeScreen(child->gameObject(), false)) return true;
+  return false;
+}
+
 std::string upperCase(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -86,40 +107,32 @@ std::string upperCase(std::string s) {
 
 }  // namespace
 
-std::string FieldCodec<TouchControlStyle>::decode(const Json& j, TouchControlStyle& v, LoadContext& ctx) {
-  if (!j.is_object()) return "expected a touch control style {\"control\": ..., \"label\": ...}, got " + jsonKind(j);
-  static const char* const kMembers[] = {"control", "label", "icon", "color", "size", "hidden"};
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::none_of(std::begin(kMembers), std::end(kMembers), [&](const char* m) { return it.key() == m; }))
-      return "unknown member \"" + it.key() + "\" of a touch control style";
-  auto member = [&](const char* name, auto& value) -> std::string {
-    auto it = j.find(name);
-    if (it == j.end()) return "";
-    std::string err = FieldCodec<std::decay_t<decltype(value)>>::decode(*it, value, ctx);
-    return err.empty() ? "" : std::string("member \"") + name + "\" of a touch control style: " + err;
-  };
-  for (std::string err : {member("control", v.control), member("label", v.label), member("icon", v.icon),
-                          member("color", v.color), member("size", v.size), member("hidden", v.hidden)})
-    if (!err.empty()) return err;
-  if (v.control.empty()) return "a touch control style needs the \"control\" it styles";
-  TouchPicture picture;
-  if (!v.icon.empty() && !touchIconByName(v.icon, picture))
-    return "unknown icon \"" + v.icon + "\" for \"" + v.control + "\" (known: " + touchIconNames() + ")";
-  if (!(v.size >= 0.2f && v.size <= 1.0f))
-    return "the size of \"" + v.control + "\" must be between 0.2 and 1, got " + std::to_string(v.size);
-  return "";
-}
-
-Json FieldCodec<TouchControlStyle>::encode(const TouchControlStyle& v) {
-  return {{"control", v.control}, {"label", v.label},          {"icon", v.icon},
-          {"color", FieldCodec<Color>::encode(v.color)}, {"size", v.size}, {"hidden", v.hidden}};
+void TouchControlStyle::describe(DescribeRecord<TouchControlStyle>& d) {
+  using S = TouchControlStyle;
+  d.called("a touch control style")
+      .field("control", &S::control)
+      .field("label", &S::label)
+      .field("icon", &S::icon)
+      .field("color", &S::color)
+      .field("size", &S::size)
+      .field("hidden", &S::hidden)
+      .check([](const S& v) -> std::string {
+        if (v.control.empty()) return "a touch control style needs the \"control\" it styles";
+        TouchPicture picture;
+        if (!v.icon.empty() && !touchIconByName(v.icon, picture))
+          return "unknown icon \"" + v.icon + "\" for \"" + v.control + "\" (known: " + touchIconNames() + ")";
+        if (!(v.size >= 0.2f && v.size <= 1.0f))
+          return "the size of \"" + v.control + "\" must be between 0.2 and 1, got " + std::to_string(v.size);
+        return "";
+      });
 }
 
 void TouchControls::describe(Describe<TouchControls>& d) {
   d.field("controls", &TouchControls::controls)
-      .field("idleOpacity", &TouchControls::idleOpacity)
-      .field("pressedOpacity", &TouchControls::pressedOpacity)
-      .field("padOpacity", &TouchControls::padOpacity);
+      .field("idleOpacity", &TouchControls::idleOpacity, Range{0, 1})
+      .field("pressedOpacity", &TouchControls::pressedOpacity, Range{0, 1})
+      .field("padOpacity", &TouchControls::padOpacity, Range{0, 1})
+      .field("always", &TouchControls::always);
 }
 
 TouchControlStyle TouchControls::styleFor(const std::string& control) const {
@@ -137,7 +150,17 @@ void TouchControls::onStart() {
       logs("UI: the touch controls style \"", s.control, "\" names no control of the kit; nothing is drawn for it");
 }
 
+bool TouchControls::shownNow() const {
+  if (!always && !Input::current().touchPlay()) return false;
+  const UiSystem* ui = world().findSystem<UiSystem>();
+  if (!ui) return true;
+  for (Canvas* c : ui->sortedCanvases())
+    if (c->inputEnabled && c->isActiveAndEnabled() && takesTheWholeScreen(c->gameObject(), true)) return false;
+  return true;
+}
+
 void TouchControls::populate(ScreenBatch& batch, const ScreenRect&) const {
+  if (!shownNow()) return;
   Input& input = Input::current();
   const InputMap& map = input.map();
   Painter paint{batch, drawColor(), {}};

@@ -6,9 +6,16 @@
 // and a short label, lit while pressed. It only draws: it never takes the
 // pointer, so every touch still reaches the kit.
 //
+// They are drawn for a touch player only (Input::touchPlay: a finger has
+// touched the screen since the last key, mouse or gamepad use), or always
+// where "always" says so (the touch settings show the controls they
+// adjust). Never while an element of the interface that takes touches
+// covers the whole screen (an end screen's panel): it takes every touch, so
+// the controls under it could not be used.
+//
 // Scene data (on an object with a RectTransform, under a canvas):
 //   {"type": "TouchControls", "idleOpacity": 0.45, "pressedOpacity": 0.9,
-//    "padOpacity": 0.12,
+//    "padOpacity": 0.12, "always": false,
 //    "controls": [{"control": "fire", "label": "FIRE", "icon": "fire",
 //                  "color": [1, 0.3, 0.2, 1], "size": 1},
 //                 {"control": "Touchpad", "hidden": true}, ...]}
@@ -24,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/record_fields.h"
 #include "engine/ui/graphic.h"
 
 namespace gs {
@@ -35,13 +43,12 @@ struct TouchControlStyle {
   Color color{1, 1, 1, 1};   // accent of the ring and the pressed light
   float size = 1.0f;         // share of the control's area the button fills [Limit: 0.2..1]
   bool hidden = false;       // not drawn (the control still works)
+
+  static void describe(DescribeRecord<TouchControlStyle>& d);
 };
 
 template <>
-struct FieldCodec<TouchControlStyle> {
-  static std::string decode(const Json& j, TouchControlStyle& v, LoadContext& ctx);
-  static Json encode(const TouchControlStyle& v);
-};
+struct FieldCodec<TouchControlStyle> : RecordCodec<TouchControlStyle> {};
 
 class TouchControls final : public Graphic {
   GS_COMPONENT(TouchControls, Graphic)
@@ -54,6 +61,10 @@ class TouchControls final : public Graphic {
   float idleOpacity = 0.45f;     // buttons and stick at rest [Limit: 0..1]
   float pressedOpacity = 0.9f;   // while held [Limit: 0..1]
   float padOpacity = 0.12f;      // the look pad's corner marks [Limit: 0..1]
+  bool always = false;           // drawn for every player, not for touch players only
+
+  // Whether they are drawn this frame (see the file comment).
+  bool shownNow() const;
 
   // The style drawn for a control: its entry in `controls`, else its name as label.
   TouchControlStyle styleFor(const std::string& control) const;

@@ -18,8 +18,8 @@ GS_REGISTER_COMPONENT(MeleeZoneTrigger)
 
 void AIDamageTrigger::describe(Describe<AIDamageTrigger>& d) {
   d.field("_parameter", &AIDamageTrigger::_parameter)
-      .field("_bloodParticlesBurstAmount", &AIDamageTrigger::_bloodParticlesBurstAmount)
-      .field("_damageAmount", &AIDamageTrigger::_damageAmount)
+      .field("_bloodParticlesBurstAmount", &AIDamageTrigger::_bloodParticlesBurstAmount, Range::atLeast(0))
+      .field("_damageAmount", &AIDamageTrigger::_damageAmount, Range::atLeast(0))
       .field("_doDamageSound", &AIDamageTrigger::_doDamageSound)
       .field("_doPainSound", &AIDamageTrigger::_doPainSound);
 }

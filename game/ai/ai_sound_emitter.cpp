@@ -9,7 +9,7 @@ namespace gs {
 GS_REGISTER_COMPONENT(AISoundEmitter)
 
 void AISoundEmitter::describe(Describe<AISoundEmitter>& d) {
-  d.field("_decayRate", &AISoundEmitter::_decayRate);
+  d.field("_decayRate", &AISoundEmitter::_decayRate, Range::atLeast(0));
 }
 
 float AISoundEmitter::radius() const {

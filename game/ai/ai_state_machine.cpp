@@ -34,7 +34,7 @@ void AIStateMachine::describe(Describe<AIStateMachine>& d) {
       .field("_waypointNetwork", &AIStateMachine::_waypointNetwork)
       .field("_randomPatrol", &AIStateMachine::_randomPatrol)
       .field("_currentWaypoint", &AIStateMachine::_currentWaypoint)
-      .field("_stoppingDistance", &AIStateMachine::_stoppingDistance)
+      .field("_stoppingDistance", &AIStateMachine::_stoppingDistance, Range::above(0))
       .field("AnimatorMoveEvent", &AIStateMachine::AnimatorMoveEvent)
       .field("AnimatorIKEvent", &AIStateMachine::AnimatorIKEvent)
       .op("NextWaypoint", &AIStateMachine::NextWaypoint)

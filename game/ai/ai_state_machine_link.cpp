@@ -108,22 +108,33 @@ const char* comChannelParameter(ComChannelName channel) {
 
 CustomCurve::CustomCurve() : _curve(AnimationCurve::linear(0.0f, 0.0f, 1.0f, 0.0f)) {}
 
+void CustomCurve::describe(DescribeRecord<CustomCurve>& d) {
+  d.called("a custom curve").field("_curve", &CustomCurve::_curve);
+}
+
+void StringList::describe(DescribeRecord<StringList>& d) {
+  d.called("a list of layer names").field("_stringList", &StringList::_stringList);
+}
+
 std::string FieldCodec<CustomCurvePtr>::decode(const Json& j, CustomCurvePtr& v, LoadContext& ctx) {
   if (j.is_null()) {
     v.reset();
     return "";
   }
-  const Json& curve = j.is_object() && j.contains("_curve") ? j["_curve"] : j;
   auto c = std::make_shared<CustomCurve>();
-  std::string err = decodeCurve(curve, c->_curve);
-  if (!err.empty()) return "a custom curve: " + err;
+  // The record form names its one member; anything else is the curve itself.
+  if (j.is_object() && j.contains("_curve")) {
+    std::string err = FieldCodec<CustomCurve>::decode(j, *c, ctx);
+    if (!err.empty()) return err;
+  } else if (std::string err = FieldCodec<AnimationCurve>::decode(j, c->_curve, ctx); !err.empty()) {
+    return "a custom curve: " + err;
+  }
   v = std::move(c);
   return "";
 }
 
 Json FieldCodec<CustomCurvePtr>::encode(const CustomCurvePtr& c) {
-  if (!c) return Json();
-  return Json{{"_curve", FieldCodec<AnimationCurve>::encode(c->_curve)}};
+  return c ? FieldCodec<CustomCurve>::encode(*c) : Json();
 }
 
 std::string FieldCodec<StringListPtr>::decode(const Json& j, StringListPtr& v, LoadContext& ctx) {
@@ -131,17 +142,19 @@ std::string FieldCodec<StringListPtr>::decode(const Json& j, StringListPtr& v, L
     v.reset();
     return "";
   }
-  const Json& list = j.is_object() && j.contains("_stringList") ? j["_stringList"] : j;
   auto s = std::make_shared<StringList>();
-  std::string err = FieldCodec<std::vector<std::string>>::decode(list, s->_stringList, ctx);
-  if (!err.empty()) return "a list of layer names: " + err;
+  if (j.is_object()) {
+    std::string err = FieldCodec<StringList>::decode(j, *s, ctx);
+    if (!err.empty()) return err;
+  } else if (std::string err = FieldCodec<std::vector<std::string>>::decode(j, s->_stringList, ctx); !err.empty()) {
+    return "a list of layer names: " + err;
+  }
   v = std::move(s);
   return "";
 }
 
 Json FieldCodec<StringListPtr>::encode(const StringListPtr& s) {
-  if (!s) return Json();
-  return Json{{"_stringList", s->_stringList}};
+  return s ? FieldCodec<StringList>::encode(*s) : Json();
 }
 
 // ---- AudioCollectionPlayer ----

@@ -22,6 +22,7 @@
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
+#include "engine/core/record_fields.h"
 #include "game/audio/audio_collection.h"
 
 namespace gs {
@@ -99,6 +100,8 @@ class CustomCurve {
   CustomCurve();
   float Evaluate(float t) const { return _curve.evaluate(t); }
   AnimationCurve _curve;
+
+  static void describe(DescribeRecord<CustomCurve>& d);
 };
 using CustomCurvePtr = std::shared_ptr<CustomCurve>;
 
@@ -110,10 +113,16 @@ class StringList {
   const std::string* Item(int i) const {
     return i >= 0 && i < count() ? &_stringList[static_cast<std::size_t>(i)] : nullptr;
   }
+
+  static void describe(DescribeRecord<StringList>& d);
 };
 using StringListPtr = std::shared_ptr<StringList>;
 
 // Scene/asset data: {"_curve": <curve>} or just the curve; {"_stringList": [...]} or just the list.
+template <>
+struct FieldCodec<CustomCurve> : RecordCodec<CustomCurve> {};
+template <>
+struct FieldCodec<StringList> : RecordCodec<StringList> {};
 template <>
 struct FieldCodec<CustomCurvePtr> {
   static std::string decode(const Json& j, CustomCurvePtr& v, LoadContext& ctx);

@@ -28,6 +28,12 @@ namespace {
 // Longer than this, an impulse throws the zombie over instead of making it flinch.
 constexpr float kStrongHitForce = 1.0f;
 constexpr int kBloodBurst = 60;
+// A body that will not get up again sleeps as soon as it lies still. At
+// Bullet's defaults (still for 2 s, turning under 1 rad/s) a corpse's
+// twitching limbs kept the solver busy for most of the time it lies.
+// Moving stays at Bullet's 0.8 m/s, which a falling body passes within a
+// tenth of a second, so no corpse is left hanging in its fall.
+constexpr RigidbodySleep kCorpseSleep{.linearSpeed = 0.8f, .angularSpeed = 3.0f, .stillSeconds = 0.3f};
 }  // namespace
 
 AIZombieStateMachine::AIZombieStateMachine()
@@ -52,11 +58,11 @@ void AIZombieStateMachine::describe(Describe<AIZombieStateMachine>& d) {
       .field("_sight", &Z::_sight)
       .field("_hearing", &Z::_hearing)
       .field("_aggression", &Z::_aggression)
-      .field("_health", &Z::_health)
+      .field("_health", &Z::_health, Range::atLeast(0))
       .field("_intelligence", &Z::_intelligence)
       .field("_satisfaction", &Z::_satisfaction)
-      .field("_replenishRate", &Z::_replenishRate)
-      .field("_depletionRate", &Z::_depletionRate)
+      .field("_replenishRate", &Z::_replenishRate, Range::atLeast(0))
+      .field("_depletionRate", &Z::_depletionRate, Range::atLeast(0))
       .field("_lowerBodyDamage", &Z::_lowerBodyDamage)
       .field("_upperBodyDamage", &Z::_upperBodyDamage)
       .field("_upperBodyThreshold", &Z::_upperBodyThreshold)
@@ -69,8 +75,8 @@ void AIZombieStateMachine::describe(Describe<AIZombieStateMachine>& d) {
       .field("_screamPosition", &Z::_screamPosition)
       .field("_screamPrefab", &Z::_screamPrefab)
       .field("_reanimate", &Z::_reanimate)
-      .field("_reanimationBlendTime", &Z::_reanimationBlendTime)
-      .field("_reanimationWaitTime", &Z::_reanimationWaitTime)
+      .field("_reanimationBlendTime", &Z::_reanimationBlendTime, Range::above(0))
+      .field("_reanimationWaitTime", &Z::_reanimationWaitTime, Range::atLeast(0))
       .field("_headFeetHeightError", &Z::_headFeetHeightError)
       .field("_geometryLayers", &Z::_geometryLayers)
       .field("OnTakenDamage", &Z::OnTakenDamage)
@@ -291,6 +297,8 @@ void AIZombieStateMachine::finishDamage(int healthAtEntry) {
     _reanimationRoutine = startRoutine(Reanimate());
   } else if (!_deathAnnounced) {
     _deathAnnounced = true;
+    for (const Ref<Rigidbody>& part : _bodyParts)
+      if (Rigidbody* body = part.get()) body->setSleepSettings(kCorpseSleep);
     OnDeath.invoke(this);
     setEnabled(false);
   }

@@ -17,7 +17,7 @@ GS_REGISTER_COMPONENT(AIZombieState_Alerted1)
 // ---- Idle ----
 
 void AIZombieState_Idle1::describe(Describe<AIZombieState_Idle1>& d) {
-  d.field("_idleTimeRange", &AIZombieState_Idle1::_idleTimeRange);
+  d.field("_idleTimeRange", &AIZombieState_Idle1::_idleTimeRange, Range::atLeast(0));
 }
 
 void AIZombieState_Idle1::OnEnterState() {
@@ -54,8 +54,8 @@ AIStateType AIZombieState_Idle1::OnUpdate() {
 
 void AIZombieState_Patrol1::describe(Describe<AIZombieState_Patrol1>& d) {
   d.field("_turnOnSpotThreshold", &AIZombieState_Patrol1::_turnOnSpotThreshold)
-      .field("_slerpSpeed", &AIZombieState_Patrol1::_slerpSpeed)
-      .field("_speed", &AIZombieState_Patrol1::_speed);
+      .field("_slerpSpeed", &AIZombieState_Patrol1::_slerpSpeed, Range::atLeast(0))
+      .field("_speed", &AIZombieState_Patrol1::_speed, Range::atLeast(0));
 }
 
 void AIZombieState_Patrol1::OnEnterState() {
@@ -111,12 +111,12 @@ void AIZombieState_Patrol1::OnDestinationReached(bool isReached) {
 // ---- Alerted ----
 
 void AIZombieState_Alerted1::describe(Describe<AIZombieState_Alerted1>& d) {
-  d.field("_maxDuration", &AIZombieState_Alerted1::_maxDuration)
+  d.field("_maxDuration", &AIZombieState_Alerted1::_maxDuration, Range::above(0))
       .field("_waypointAngleThreshold", &AIZombieState_Alerted1::_waypointAngleThreshold)
       .field("_threatAngleThreshold", &AIZombieState_Alerted1::_threatAngleThreshold)
-      .field("_directionChangeTime", &AIZombieState_Alerted1::_directionChangeTime)
-      .field("_slerpSpeed", &AIZombieState_Alerted1::_slerpSpeed)
-      .field("_screamFrequency", &AIZombieState_Alerted1::_screamFrequency);
+      .field("_directionChangeTime", &AIZombieState_Alerted1::_directionChangeTime, Range::atLeast(0))
+      .field("_slerpSpeed", &AIZombieState_Alerted1::_slerpSpeed, Range::atLeast(0))
+      .field("_screamFrequency", &AIZombieState_Alerted1::_screamFrequency, Range::atLeast(0));
 }
 
 void AIZombieState_Alerted1::OnEnterState() {

@@ -42,10 +42,10 @@ void applyLookAt(AIStateMachine& sm, float& currentWeight, float lookAtWeight, f
 
 void AIZombieState_Pursuit1::describe(Describe<AIZombieState_Pursuit1>& d) {
   using P = AIZombieState_Pursuit1;
-  d.field("_speed", &P::_speed)
+  d.field("_speed", &P::_speed, Range::atLeast(0))
       .field("_lookAtWeight", &P::_lookAtWeight)
       .field("_lookAtAngleThreshold", &P::_lookAtAngleThreshold)
-      .field("_slerpSpeed", &P::_slerpSpeed)
+      .field("_slerpSpeed", &P::_slerpSpeed, Range::atLeast(0))
       .field("_repathDistanceMultiplier", &P::_repathDistanceMultiplier)
       .field("_repathVisualMinDuration", &P::_repathVisualMinDuration)
       .field("_repathVisualMaxDuration", &P::_repathVisualMaxDuration)
@@ -169,11 +169,11 @@ void AIZombieState_Pursuit1::OnAnimatorIKUpdated() {
 
 void AIZombieState_Attack1::describe(Describe<AIZombieState_Attack1>& d) {
   using A = AIZombieState_Attack1;
-  d.field("_speed", &A::_speed)
+  d.field("_speed", &A::_speed, Range::atLeast(0))
       .field("_stoppingDistance", &A::_stoppingDistance)
       .field("_lookAtWeight", &A::_lookAtWeight)
       .field("_lookAtAngleThreshold", &A::_lookAtAngleThreshold)
-      .field("_slerpSpeed", &A::_slerpSpeed);
+      .field("_slerpSpeed", &A::_slerpSpeed, Range::atLeast(0));
 }
 
 void AIZombieState_Attack1::OnEnterState() {
@@ -224,10 +224,10 @@ AIZombieState_Feeding1::AIZombieState_Feeding1()
 
 void AIZombieState_Feeding1::describe(Describe<AIZombieState_Feeding1>& d) {
   using F = AIZombieState_Feeding1;
-  d.field("_slerpSpeed", &F::_slerpSpeed)
+  d.field("_slerpSpeed", &F::_slerpSpeed, Range::atLeast(0))
       .field("_bloodParticlesMount", &F::_bloodParticlesMount)
-      .field("_bloodParticlesBurstTime", &F::_bloodParticlesBurstTime)
-      .field("_bloodParticlesBurstAmount", &F::_bloodParticlesBurstAmount);
+      .field("_bloodParticlesBurstTime", &F::_bloodParticlesBurstTime, Range::atLeast(0))
+      .field("_bloodParticlesBurstAmount", &F::_bloodParticlesBurstAmount, Range::atLeast(0));
 }
 
 void AIZombieState_Feeding1::OnEnterState() {

@@ -14,7 +14,9 @@ void AnimatorEventHandler::describe(Describe<AnimatorEventHandler>& d) {
 
 void AnimatorEventHandler::onStart() { _characterManager.reset(gameObject().getComponentInParent<PlayerDamageReceiver>()); }
 
-void AITemporaryObject::describe(Describe<AITemporaryObject>& d) { d.field("_lifetime", &AITemporaryObject::_lifetime); }
+void AITemporaryObject::describe(Describe<AITemporaryObject>& d) {
+  d.field("_lifetime", &AITemporaryObject::_lifetime, Range::atLeast(0));
+}
 
 void AITemporaryObject::onStart() { world().destroy(&gameObject(), _lifetime); }
 

@@ -17,7 +17,7 @@ void ArenaGameOver::describe(Describe<ArenaGameOver>& d) {
       .field("summary", &ArenaGameOver::summary)
       .field("hint", &ArenaGameOver::hint)
       .field("horde", &ArenaGameOver::horde)
-      .field("restartDelay", &ArenaGameOver::restartDelay)
+      .field("restartDelay", &ArenaGameOver::restartDelay, Range::atLeast(0))
       .op("PlayAgain", &ArenaGameOver::PlayAgain);
 }
 
@@ -40,8 +40,10 @@ void ArenaGameOver::frameUpdate() {
     return;
   }
   if (Time::unscaledTime() - shownAt_ < restartDelay) return;
-  if (hint && hint->getText().empty()) hint->setText("Press FIRE or JUMP to play again");
   Input& in = Input::current();
+  // The panel takes every touch, so a touch player's fire button is out of
+  // reach: the button is what a finger presses.
+  if (hint) hint->setText(in.touchPlay() ? "Tap PLAY AGAIN to play again" : "Press FIRE or JUMP to play again");
   if (in.action("fire", ActionEvent::Down) || in.action("jump", ActionEvent::Down)) PlayAgain();
 }
 

@@ -3,6 +3,7 @@
 // shows its panel with how many zombies the horde lost; after
 // `restartDelay` seconds of real time a press of "fire" or "jump" (or a tap
 // on the panel's button, which calls "PlayAgain") starts the Arena afresh.
+// Its hint names the button to a touch player, whose touches the panel takes.
 //
 // Scene data:
 //   {"type": "ArenaGameOver", "panel": "<SceneObject>", "summary": "<Text>",

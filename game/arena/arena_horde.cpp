@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "game/ai/ai_waypoint_network.h"
 #include "game/ai/ai_zombie_state_machine.h"
+#include "game/arena/arena_drop.h"
 #include "game/player/character_manager.h"
 
 namespace gs {
@@ -22,14 +23,16 @@ constexpr double kGoldenStep = 0.6180339887;  // spreads any number of spots eve
 }  // namespace
 
 void ArenaHorde::describe(Describe<ArenaHorde>& d) {
-  d.field("size", &ArenaHorde::size)
+  d.field("size", &ArenaHorde::size, Range::atLeast(0))
       .field("maxSize", &ArenaHorde::maxSize)
-      .field("growEvery", &ArenaHorde::growEvery)
-      .field("corpseSeconds", &ArenaHorde::corpseSeconds)
-      .field("spawnClearance", &ArenaHorde::spawnClearance)
+      .field("growEvery", &ArenaHorde::growEvery, Range::atLeast(0))
+      .field("corpseSeconds", &ArenaHorde::corpseSeconds, Range::atLeast(0))
+      .field("spawnClearance", &ArenaHorde::spawnClearance, Range::atLeast(0))
       .field("variants", &ArenaHorde::variants)
       .field("drop", &ArenaHorde::drop)
-      .field("dropEvery", &ArenaHorde::dropEvery);
+      .field("dropEvery", &ArenaHorde::dropEvery, Range::atLeast(0))
+      .field("dropSeconds", &ArenaHorde::dropSeconds, Range::above(0))
+      .field("dropBlinkSeconds", &ArenaHorde::dropBlinkSeconds, Range::atLeast(0));
 }
 
 void ArenaHorde::onStart() {
@@ -39,6 +42,11 @@ void ArenaHorde::onStart() {
   player_.reset(world().findObjectOfType<CharacterManager>());
   if (size <= 0) size = static_cast<int>(members_.size());
   maxSize = std::max(maxSize, size);
+  if (!(dropSeconds > 0)) {
+    logs("ArenaHorde: dropSeconds must be above 0, not ", dropSeconds, "; drops wait 60 s");
+    dropSeconds = 60.0f;
+  }
+  dropBlinkSeconds = std::clamp(dropBlinkSeconds, 0.0f, dropSeconds);
   if (networks_.empty() || variants.empty()) log("ArenaHorde: no patrol routes or zombie kinds; the horde does not grow back");
 }
 
@@ -81,10 +89,15 @@ void ArenaHorde::leaveDrop(Vec3 where) {
   NavMeshHit hit;
   if (NavMesh::samplePosition(where, hit, kSnapDistance)) where = hit.position;
   std::string why;
-  if (!SceneLoader::instantiate(world(), drop, where, Quat::identity(), nullptr, &why)) {
+  SceneObject* left = SceneLoader::instantiate(world(), drop, where, Quat::identity(), nullptr, &why);
+  if (!left) {
     logs("ArenaHorde: cannot leave a ", drop, ": ", why);
     drop.clear();  // it would fail again at every drop
+    return;
   }
+  auto& expiry = left->addComponent<ArenaDrop>();
+  expiry.lifetime = dropSeconds;
+  expiry.blinkSeconds = dropBlinkSeconds;
 }
 
 bool ArenaHorde::spotFor(int index, Vec3& at, AIWaypointNetwork*& network) const {

@@ -5,11 +5,13 @@
 // `maxSize`. The horde's size at the start is the number of zombies the
 // scene has, unless `size` says more (the extra ones come in at once).
 // Every `dropEvery` kills the body leaves a `drop` (an ammunition box) where
-// it lay, so a long fight does not run dry.
+// it lay, so a long fight does not run dry; a drop nobody takes goes after
+// `dropSeconds`, blinking for its last `dropBlinkSeconds` (arena_drop.h).
 //
 // Scene data:
 //   {"type": "ArenaHorde", "size": 0, "maxSize": 30, "growEvery": 5,
 //    "corpseSeconds": 5, "spawnClearance": 15, "drop": "ammo_box", "dropEvery": 8,
+//    "dropSeconds": 60, "dropBlinkSeconds": 5,
 //    "variants": ["zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"]}
 // Patrol routes are the scene's waypoint networks; the player is the
 // scene's CharacterManager.
@@ -43,6 +45,8 @@ class ArenaHorde final : public Component {
   std::vector<std::string> variants{"zombie_walker", "zombie_limper", "zombie_crawler", "zombie_fast"};
   std::string drop;             // template a body leaves behind now and then; empty: none
   int dropEvery = 8;            // kills per drop; 0: never [>= 0]
+  float dropSeconds = 60.0f;    // seconds of game time a drop waits to be taken [> 0]
+  float dropBlinkSeconds = 5.0f; // last seconds of that it blinks [0..dropSeconds]
 
   int kills() const { return kills_; }
   int alive() const;

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_loader.h"
@@ -77,8 +78,8 @@ std::shared_ptr<AudioCollection> AudioCollection::load(std::string_view name, st
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   auto text = readFile(path);
   if (!text) return fail("there is no audio collection file " + path);
-  Json json = Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return fail(path + " is not valid JSON");
+  Json json;
+  if (std::string err = parseJson(*text, path, json); !err.empty()) return fail(err);
   std::string why;
   auto c = fromJson(std::string(name), json, &why);
   if (!c) return fail(path + ": " + why);

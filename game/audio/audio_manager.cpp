@@ -15,7 +15,7 @@ GS_REGISTER_COMPONENT(AudioManager)
 Ref<AudioManager> AudioManager::_instance;
 
 void AudioManager::describe(Describe<AudioManager>& d) {
-  d.field("_mixer", &AudioManager::_mixer).field("_maxSounds", &AudioManager::_maxSounds);
+  d.field("_mixer", &AudioManager::_mixer).field("_maxSounds", &AudioManager::_maxSounds, Range::atLeast(0));
 }
 
 AudioManager* AudioManager::instance() {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,8 +16,12 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/services/house_ad_view.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/ai/game_scene_manager.h"
+#include "game/autoplay/objective_goal.h"
+#include "game/autoplay/screen_button.h"
+#include "game/player/character_manager.h"
 #include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
 
@@ -25,14 +31,23 @@ GS_REGISTER_COMPONENT(AutoplayBot)
 
 namespace {
 bool isAlive(const AIZombieStateMachine& z) { return z.enabled() && z.health() > 0; }
+
+// The game's clock for the log, to a tenth of a second however long it runs
+// (a soak reads the time between kills from it).
+std::string clockText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
 }  // namespace
 
 void AutoplayBot::describe(Describe<AutoplayBot>& d) {
-  d.field("engageDistance", &AutoplayBot::engageDistance)
-      .field("retreatDistance", &AutoplayBot::retreatDistance)
-      .field("fireCone", &AutoplayBot::fireCone)
-      .field("maxTurnPerFrame", &AutoplayBot::maxTurnPerFrame)
-      .field("fireTapFrames", &AutoplayBot::fireTapFrames);
+  d.field("engageDistance", &AutoplayBot::engageDistance, Range::above(0))
+      .field("retreatDistance", &AutoplayBot::retreatDistance, Range::atLeast(0))
+      .field("fireCone", &AutoplayBot::fireCone, Range::above(0))
+      .field("maxTurnPerFrame", &AutoplayBot::maxTurnPerFrame, Range::above(0))
+      .field("fireTapFrames", &AutoplayBot::fireTapFrames, Range::atLeast(2))
+      .field("fetchDistance", &AutoplayBot::fetchDistance, Range::atLeast(0));
 }
 
 AutoplayBot::AmmoReading AutoplayBot::readAmmo() {
@@ -41,10 +56,15 @@ AutoplayBot::AmmoReading AutoplayBot::readAmmo() {
   return a ? AmmoReading{a->bulletCount, a->Magazine} : AmmoReading{};
 }
 
-void AutoplayBot::onStart() { log("AUTOPLAY: the bot is playing"); }
+void AutoplayBot::onStart() {
+  log("AUTOPLAY: the bot is playing");
+  // It plays through the touch controls, whatever keys it also presses.
+  Input::current().setTouchPlayPinned(true);
+}
 
 void AutoplayBot::onDisabled() {
   Input& in = Input::current();
+  in.setTouchPlayPinned(false);
   in.releaseStick("Joystick");
   in.releasePad("Touchpad");
   releaseTaps();
@@ -55,9 +75,16 @@ void AutoplayBot::tap(const char* control) {
   heldTaps_.push_back(control);
 }
 
+// The finger the bot lays on interface buttons.
+constexpr std::int64_t kButtonFinger = 1;
+
 void AutoplayBot::releaseTaps() {
   for (const char* c : heldTaps_) Input::current().releaseAction(c);
   heldTaps_.clear();
+  if (fingerOnScreen_) {
+    Input::current().touchUp(kButtonFinger, fingerAt_);
+    fingerOnScreen_ = false;
+  }
   if (heldKey_ != SDL_SCANCODE_UNKNOWN) {
     SDL_Event e{};
     e.type = SDL_KEYUP;
@@ -96,13 +123,11 @@ bool AutoplayBot::inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoin
   return hit.distance >= dist - 0.4f;
 }
 
-void AutoplayBot::chooseTarget(Vec3 eye) {
+void AutoplayBot::chooseTarget(Vec3 eye, const std::vector<AIZombieStateMachine*>& zombies) {
   // Prefer the nearest zombie in sight; otherwise the nearest one at all.
   AIZombieStateMachine* best = nullptr;
   AIZombieStateMachine* nearest = nullptr;
   float bestDist = kInfinity, nearestDist = kInfinity;
-  std::vector<AIZombieStateMachine*> zombies = World::current().findObjectsOfType<AIZombieStateMachine>();
-  countKills(zombies);
   for (AIZombieStateMachine* z : zombies) {
     if (!isAlive(*z)) continue;
     float dist = distance(z->transform().position(), eye);
@@ -129,15 +154,19 @@ void AutoplayBot::look(float yawDegrees, float pitchDegrees) {
 }
 
 void AutoplayBot::countKills(const std::vector<AIZombieStateMachine*>& zombies) {
-  // A zombie seen alive that is now dead, or gone, is one down.
+  // A zombie seen alive that is now dead is one down. Looked at every
+  // frame, so none lies its few seconds unseen; one gone alive (the scene
+  // left behind for a fresh one) was not killed.
   std::erase_if(living_, [this](const Ref<AIZombieStateMachine>& z) {
-    if (z && isAlive(*z)) return false;
+    if (!z) return true;
+    if (z->health() > 0) return false;
     ++kills_;
-    logs("AUTOPLAY: ", kills_, kills_ == 1 ? " zombie" : " zombies", " down after ", Time::time(), " s");
+    logs("AUTOPLAY: ", kills_, kills_ == 1 ? " zombie" : " zombies", " down after ", Time::time(), " s (frame ",
+         world().time().frameCount, ", ", clockText(world().time().unscaledTime), " s on the clock)");
     return true;
   });
   for (AIZombieStateMachine* z : zombies)
-    if (isAlive(*z) && std::find(living_.begin(), living_.end(), z) == living_.end()) living_.emplace_back(z);
+    if (z->health() > 0 && std::find(living_.begin(), living_.end(), z) == living_.end()) living_.emplace_back(z);
 }
 
 void AutoplayBot::planPath(Vec3 from, Vec3 to) {
@@ -229,9 +258,48 @@ void AutoplayBot::backAway(Vec3 from, Vec3 threat, Vec3 bodyForward) {
   Input::current().releaseStick("Joystick");
 }
 
+void AutoplayBot::reportProgress() {
+  const TimeState& t = world().time();
+  if (t.frameCount == 0 || t.frameCount % kReportEveryFrames != 0) return;
+  logs("AUTOPLAY: frame ", t.frameCount, ", ", clockText(t.unscaledTime), " s on the clock: ", kills_,
+       " zombies down, ", deaths_, deaths_ == 1 ? " death" : " deaths");
+}
+
+void AutoplayBot::waitOnStoppedGame() {
+  // The game stands still: a pause or an end screen. On an end screen, after
+  // a moment, it presses on once a second as a player would: a tap on the
+  // screen's button, or fire where it has none.
+  if (stoppedSeconds_ == 0) {
+    CharacterManager* player = World::current().findObjectOfType<CharacterManager>();
+    if (player && player->_health <= 0) {
+      ++deaths_;
+      logs("AUTOPLAY: the player died after ", kills_, " kills (", deaths_, deaths_ == 1 ? " death" : " deaths",
+           " so far)");
+    }
+    nextPressAt_ = kStoppedPatience;
+  }
+  stoppedSeconds_ += Time::unscaledDeltaTime();
+  if (stoppedSeconds_ < nextPressAt_) return;
+  nextPressAt_ += kPressEvery;
+  Vec2 at;
+  // A house ad over the end screen is closed first, as a player closes it.
+  if (autoplay::findScreenButton(world(), ads::kCloseLabel, at) ||
+      autoplay::findScreenButton(world(), kPlayOnLabel, at)) {
+    Input::current().touchDown(kButtonFinger, at);
+    fingerOnScreen_ = true;
+    fingerAt_ = at;
+    ++playAgainTaps_;
+  } else {
+    tap("fire");
+  }
+}
+
 void AutoplayBot::frameUpdate() {
   ++frame_;
   releaseTaps();
+  std::vector<AIZombieStateMachine*> zombies = World::current().findObjectsOfType<AIZombieStateMachine>();
+  countKills(zombies);
+  reportProgress();
   Camera* cam = Camera::main();
   if (!cam) return;
   Transform& eyeT = cam->transform();
@@ -241,13 +309,10 @@ void AutoplayBot::frameUpdate() {
   const float dt = Time::deltaTime();
   Input& in = Input::current();
   if (dt <= 0) {
-    // Stopped: an end screen waits for a press. After a moment, tap fire
-    // once a second as a player would to play on.
-    ++stoppedFrames_;
-    if (stoppedFrames_ > kStoppedPatienceFrames && stoppedFrames_ % 60 == 0) tap("fire");
+    waitOnStoppedGame();
     return;
   }
-  stoppedFrames_ = 0;
+  stoppedSeconds_ = 0;
 
   // Learn the pad's gain from what the last drag did.
   float yaw = body.eulerAngles().y;
@@ -274,21 +339,45 @@ void AutoplayBot::frameUpdate() {
   }
 
   // Every weapon dry: fetch the nearest ammunition box first.
-  if (dryWeapons_ >= kFiringSlots) {
-    const ArmoredBox* nearest = nullptr;
-    float nearestDistance = kInfinity;
-    for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
-      if (float d = distance(b->transform().position(), body.position()); d < nearestDistance) {
-        nearest = b;
-        nearestDistance = d;
-      }
-    if (nearest) {
-      walkTowards(eye, body.position(), nearest->transform().position(), forward, body.forward());
-      return;
+  const ArmoredBox* box = nullptr;
+  float boxDistance = kInfinity;
+  for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
+    if (float d = distance(b->transform().position(), body.position()); d < boxDistance) {
+      box = b;
+      boxDistance = d;
     }
+  if (box && dryWeapons_ >= kFiringSlots) {
+    walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
+    return;
   }
 
-  chooseTarget(eye);
+  chooseTarget(eye, zombies);
+  // Between fights, a box close by is worth the walk: a dropped one waits
+  // only a minute, and a bot that leaves them all runs dry with none left.
+  if (box && !targetVisible_ && boxDistance < fetchDistance) {
+    walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
+    return;
+  }
+  // No zombie in sight: on to the mission's current objective, and wait
+  // there (for a hostage to come along, a timer to run, a helicopter).
+  autoplay::ObjectiveGoal goal;
+  if (!targetVisible_ && autoplay::currentObjective(body.position(), goal)) {
+    Vec3 flat = goal.walkTo - body.position();
+    flat.y = 0;
+    if (flat.magnitude() > goal.arrive) {
+      walkTowards(eye, body.position(), goal.walkTo, forward, body.forward());
+      return;
+    }
+    in.releaseStick("Joystick");
+    path_.clear();
+    if (goal.lookAt) {
+      autoplay::AimError e = autoplay::aimError(eye, forward, goal.look);
+      look(e.yaw, e.pitch);
+    } else {
+      look(4.0f, 0.0f);
+    }
+    return;
+  }
   if (!target_) {
     in.releaseStick("Joystick");
     look(4.0f, 0.0f);  // look around

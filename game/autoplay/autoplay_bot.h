@@ -9,17 +9,25 @@
 //     first when the way lies far to the side; a body pushed off the line
 //     plans again, one that gains no ground hops and plans again, and only
 //     when that does not help either it sidesteps;
+//   - no zombie in sight and the mission has a current objective
+//     (objective_goal.h): walk there instead and wait, facing a bomb
+//     while it is defused;
 //   - a zombie in sight: turn to face it, fire when the sights are on it,
 //     back away when it comes too close, along the mesh, never into a wall;
 //   - an empty magazine: reload; nothing left to reload: the next weapon
 //     on the weapon bar, by its number key; every one dry: walk to the
-//     nearest ammunition box;
-//   - the game stopped for a while (an end screen): tap fire to play on.
+//     nearest ammunition box; no zombie in sight and a box near: fetch it;
+//   - the game stopped for a while (an end screen): close a house ad that
+//     covers it, then tap the screen's "PLAY AGAIN" button with a finger
+//     (screen_button.h), or fire where the screen has no such button, to
+//     play on.
+// It plays by touch, so the touch controls show while it plays.
 // Deterministic for a given seed and frame time.
 //
 // Depends on engine/input (the kit), engine/physics (line of sight),
-// engine/nav (paths), engine/render (the main camera), game/ai (zombies),
-// game/weapons (the ammunition the weapon in hand shows).
+// engine/nav (paths), engine/render (the main camera), engine/ui (the
+// buttons it taps), game/ai (zombies), game/weapons (the ammunition the
+// weapon in hand shows), game/player (whether the player has died).
 #pragma once
 
 #include <functional>
@@ -56,6 +64,7 @@ class AutoplayBot final : public Component {
   int fireTapFrames = 4;            // frames between fire taps [Limit: >= 2]
   float runCone = 20.0f;            // degrees between view and way within which it runs [Limit: > 0]
   float walkCone = 60.0f;           // degrees beyond which it stops to turn first [Limit: >= runCone]
+  float fetchDistance = 25.0f;      // metres; a box nearer than this is fetched between fights [Limit: >= 0]
 
   void onStart() override;
   void frameUpdate() override;
@@ -64,15 +73,21 @@ class AutoplayBot final : public Component {
   // Diagnostics for tests and soak runs.
   int shotsTapped() const { return shotsTapped_; }
   const AIZombieStateMachine* target() const { return target_; }
-  // Zombies seen alive that have since died (or gone).
+  // Zombies seen alive that have since died.
   int kills() const { return kills_; }
   // Paths planned again because the body left the line or stopped gaining.
   int replans() const { return replans_; }
   // Times the body made no progress even after a hop and a fresh path, and sidestepped.
   int sidesteps() const { return sidesteps_; }
+  // Times the player died and the game stopped for its end screen.
+  int deaths() const { return deaths_; }
+  // Taps on an end screen's button to play on.
+  int playAgainTaps() const { return playAgainTaps_; }
+  // The label of the end-screen button it taps to play on.
+  static constexpr const char* kPlayOnLabel = "PLAY AGAIN";
 
  private:
-  void chooseTarget(Vec3 eye);
+  void chooseTarget(Vec3 eye, const std::vector<AIZombieStateMachine*>& zombies);
   bool inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoint) const;
   void look(float yawDegrees, float pitchDegrees);
   void countKills(const std::vector<AIZombieStateMachine*>& zombies);
@@ -95,9 +110,18 @@ class AutoplayBot final : public Component {
   int dryWeapons_ = 0;  // weapons taken up in a row that were dry too
   int heldKey_ = 0;  // scancode of the number key held this frame; 0: none
   void pressWeaponKey(int slot);
+  void waitOnStoppedGame();
+  void reportProgress();
   static constexpr float kRetreatMargin = 1.0f;  // metres beyond retreatDistance before it stops backing away
-  int stoppedFrames_ = 0;  // frames in a row with the game stopped
-  static constexpr int kStoppedPatienceFrames = 180;  // 3 s at 60 Hz before pressing on
+  float stoppedSeconds_ = 0;  // real seconds the game has stood still
+  float nextPressAt_ = 0;     // of those, when it presses on next
+  static constexpr float kStoppedPatience = 3.0f;  // seconds on an end screen before pressing on
+  static constexpr float kPressEvery = 1.0f;       // seconds between presses while it stays
+  bool fingerOnScreen_ = false;  // a tap on an interface button, lifted next frame
+  Vec2 fingerAt_;
+  int deaths_ = 0;
+  int playAgainTaps_ = 0;
+  static constexpr std::uint64_t kReportEveryFrames = 3600;  // a progress line this often
   int lastFireFrame_ = -1000;
   int lastReloadFrame_ = -1000;
   int lastChangeFrame_ = -1000;

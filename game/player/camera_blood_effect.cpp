@@ -12,11 +12,11 @@ GS_REGISTER_COMPONENT(CameraBloodEffect)
 void CameraBloodEffect::describe(Describe<CameraBloodEffect>& d) {
   d.field("_bloodTexture", &CameraBloodEffect::_bloodTexture)
       .field("_bloodNormalMap", &CameraBloodEffect::_bloodNormalMap)
-      .field("_bloodAmount", &CameraBloodEffect::_bloodAmount)
-      .field("_minBloodAmount", &CameraBloodEffect::_minBloodAmount)
-      .field("_distortion", &CameraBloodEffect::_distortion)
+      .field("_bloodAmount", &CameraBloodEffect::_bloodAmount, Range{0, 1})
+      .field("_minBloodAmount", &CameraBloodEffect::_minBloodAmount, Range{0, 1})
+      .field("_distortion", &CameraBloodEffect::_distortion, Range::atLeast(0))
       .field("_autoFade", &CameraBloodEffect::_autoFade)
-      .field("_fadeSpeed", &CameraBloodEffect::_fadeSpeed)
+      .field("_fadeSpeed", &CameraBloodEffect::_fadeSpeed, Range::atLeast(0))
       .field("_shader", &CameraBloodEffect::_shader);
 }
 

@@ -44,7 +44,7 @@ std::string healthText(float health) {
 }  // namespace
 
 void CharacterManager::describe(Describe<CharacterManager>& d) {
-  d.field("_health", &CharacterManager::_health)
+  d.field("_health", &CharacterManager::_health, Range{0, 100})
       .field("textHealth", &CharacterManager::textHealth)
       .field("HealthSlider", &CharacterManager::HealthSlider)
       .field("BuyHealthText", &CharacterManager::BuyHealthText)
@@ -52,13 +52,13 @@ void CharacterManager::describe(Describe<CharacterManager>& d) {
       .field("_cameraBloodEffect", &CharacterManager::_cameraBloodEffect)
       .field("_sceneCamera", &CharacterManager::_sceneCamera)
       .field("_soundEmitter", &CharacterManager::_soundEmitter)
-      .field("_tauntRadius", &CharacterManager::_tauntRadius)
+      .field("_tauntRadius", &CharacterManager::_tauntRadius, Range::atLeast(0))
       .field("_damageSounds", &CharacterManager::_damageSounds)
       .field("_painSounds", &CharacterManager::_painSounds)
       .field("_tauntSounds", &CharacterManager::_tauntSounds)
       .field("_hearBeatSound", &CharacterManager::_hearBeatSound)
       .field("_nextPainSoundTime", &CharacterManager::_nextPainSoundTime)
-      .field("_painSoundOffset", &CharacterManager::_painSoundOffset)
+      .field("_painSoundOffset", &CharacterManager::_painSoundOffset, Range::atLeast(0))
       .field("_nextTauntTime", &CharacterManager::_nextTauntTime)
       .op("DoDeath", &CharacterManager::DoDeath)
       .op("DoLevelComplete", &CharacterManager::DoLevelComplete)
@@ -186,7 +186,7 @@ void CharacterManager::FillHealthCoins() {
   log(" have MOney");
 }
 
-void CharacterManager::DoDamage(int force, int __damage, int hitDirection) {
+void CharacterManager::DoDamage(int force, int damage, int hitDirection) {
   Camera* camera = _sceneCamera.get();
   GameSceneManager* registry = _gameSceneManager.get();
   if (!camera || !registry || _aiBodyPartLayer < 0) return;
@@ -199,7 +199,7 @@ void CharacterManager::DoDamage(int force, int __damage, int hitDirection) {
   Rigidbody* bodyPart = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
   if (!bodyPart) return;
   if (AIStateMachine* zombie = registry->GetAIStateMachine(bodyPart->id()))
-    zombie->TakeDamage(hit.point, ray.direction * static_cast<float>(force), __damage, bodyPart, 0);
+    zombie->TakeDamage(hit.point, ray.direction * static_cast<float>(force), damage, bodyPart, 0);
 }
 
 }  // namespace gs

@@ -61,7 +61,7 @@ class CharacterManager : public PlayerDamageReceiver {
   // amount: damage per second (the step time scales it).
   void TakeDamage(float amount, bool doDamage, bool doPain) override;
   // The shot ray from the screen centre; hitDirection is not used.
-  void DoDamage(int force, int __damage, int hitDirection);
+  void DoDamage(int force, int damage, int hitDirection);
   void DoDeath();
   void DoLevelComplete();
   void GameOver();

@@ -1,4 +1,4 @@
-// CurveControlledBob: play heads, wrap, event firing and its scene data.
+// CurveControlledBob: play heads, wrap, event firing and its scene-data members.
 #include "game/player/curve_controlled_bob.h"
 
 #include <algorithm>
@@ -53,39 +53,22 @@ Vec3 CurveControlledBob::GetVectorOffset(float speed) {
   return offset;
 }
 
-std::string FieldCodec<CurveControlledBob>::decode(const Json& j, CurveControlledBob& v, LoadContext& ctx) {
-  if (!j.is_object()) return "expected a head bob {\"_bobcurve\": ..., \"_verticalMultiplier\": ...}, got " + jsonKind(j);
-  CurveControlledBob out = v;
-  for (auto& [key, value] : j.items()) {
-    std::string err;
-    if (key == "_bobcurve") {
-      err = decodeCurve(value, out._bobcurve);
-      if (err.empty() && out._bobcurve.empty()) err = "the curve needs at least one key";
-    } else if (key == "_horizontalMultiplier") {
-      err = FieldCodec<float>::decode(value, out._horizontalMultiplier, ctx);
-    } else if (key == "_verticalMultiplier") {
-      err = FieldCodec<float>::decode(value, out._verticalMultiplier, ctx);
-    } else if (key == "_verticaltoHorizontalSpeedRatio") {
-      err = FieldCodec<float>::decode(value, out._verticaltoHorizontalSpeedRatio, ctx);
-      if (err.empty() && !(out._verticaltoHorizontalSpeedRatio > 0)) err = "must be above 0";
-    } else if (key == "_baseInterval") {
-      err = FieldCodec<float>::decode(value, out._baseInterval, ctx);
-      if (err.empty() && !(out._baseInterval > 0)) err = "must be above 0";
-    } else {
-      err = "is not a key of a head bob";
-    }
-    if (!err.empty()) return key + ": " + err;
-  }
-  v = std::move(out);
-  return "";
-}
-
-Json FieldCodec<CurveControlledBob>::encode(const CurveControlledBob& b) {
-  return Json{{"_bobcurve", FieldCodec<AnimationCurve>::encode(b._bobcurve)},
-              {"_horizontalMultiplier", b._horizontalMultiplier},
-              {"_verticalMultiplier", b._verticalMultiplier},
-              {"_verticaltoHorizontalSpeedRatio", b._verticaltoHorizontalSpeedRatio},
-              {"_baseInterval", b._baseInterval}};
+void CurveControlledBob::describe(DescribeRecord<CurveControlledBob>& d) {
+  using B = CurveControlledBob;
+  d.called("the head bob")
+      .field("_bobcurve", &B::_bobcurve)
+      .field("_horizontalMultiplier", &B::_horizontalMultiplier)
+      .field("_verticalMultiplier", &B::_verticalMultiplier)
+      .field("_verticaltoHorizontalSpeedRatio", &B::_verticaltoHorizontalSpeedRatio)
+      .field("_baseInterval", &B::_baseInterval)
+      .check([](const B& b) -> std::string {
+        // The play heads wrap at the curve's last key and advance by the ratio and interval.
+        if (b._bobcurve.empty()) return "the head bob's \"_bobcurve\" needs at least one key";
+        if (!(b._verticaltoHorizontalSpeedRatio > 0))
+          return "the head bob's \"_verticaltoHorizontalSpeedRatio\" must be above 0";
+        if (!(b._baseInterval > 0)) return "the head bob's \"_baseInterval\" must be above 0";
+        return "";
+      });
 }
 
 }  // namespace gs

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/curve.h"
-#include "engine/core/field_codec.h"
 #include "engine/core/math.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -53,6 +53,9 @@ class CurveControlledBob {
   float yPlayHead() const { return _yPlayHead; }
   const std::vector<CurveControlledBobEvent>& events() const { return _events; }
 
+  // The tunables scene data sets; the play heads and events are not among them.
+  static void describe(DescribeRecord<CurveControlledBob>& d);
+
  private:
   float _xPlayHead = 0.0f;
   float _yPlayHead = 0.0f;
@@ -63,9 +66,6 @@ class CurveControlledBob {
 };
 
 template <>
-struct FieldCodec<CurveControlledBob> {
-  static std::string decode(const Json& j, CurveControlledBob& v, LoadContext& ctx);
-  static Json encode(const CurveControlledBob& b);
-};
+struct FieldCodec<CurveControlledBob> : RecordCodec<CurveControlledBob> {};
 
 }  // namespace gs

@@ -15,7 +15,7 @@ constexpr float kSpinDegreesPerSecond = 30.0f;
 }
 
 void FirstAidKit::describe(Describe<FirstAidKit>& d) {
-  d.field("posY", &FirstAidKit::posY)
+  d.field("posY", &FirstAidKit::posY, Range::above(0))
       .field("startY", &FirstAidKit::startY)
       .field("Up", &FirstAidKit::Up)
       .field("Down", &FirstAidKit::Down);

@@ -55,34 +55,22 @@ Quat PlayerLook::ClampRotationAroundXAxis(Quat q) const {
   return q.normalized();
 }
 
-std::string FieldCodec<PlayerLook>::decode(const Json& j, PlayerLook& v, LoadContext& ctx) {
-  if (!j.is_object()) return "expected look settings {\"MinimumX\": -90, ...}, got " + jsonKind(j);
-  PlayerLook out = v;
-  for (auto& [key, value] : j.items()) {
-    std::string err;
-    if (key == "XSensitivity") err = FieldCodec<float>::decode(value, out.XSensitivity, ctx);
-    else if (key == "YSensitivity") err = FieldCodec<float>::decode(value, out.YSensitivity, ctx);
-    else if (key == "clampVerticalRotation") err = FieldCodec<bool>::decode(value, out.clampVerticalRotation, ctx);
-    else if (key == "MinimumX") err = FieldCodec<float>::decode(value, out.MinimumX, ctx);
-    else if (key == "MaximumX") err = FieldCodec<float>::decode(value, out.MaximumX, ctx);
-    else if (key == "smooth") err = FieldCodec<bool>::decode(value, out.smooth, ctx);
-    else if (key == "smoothTime") err = FieldCodec<float>::decode(value, out.smoothTime, ctx);
-    else if (key == "lockCursor") err = FieldCodec<bool>::decode(value, out.lockCursor, ctx);
-    else err = "is not a look setting";
-    if (!err.empty()) return key + ": " + err;
-  }
-  if (out.MinimumX < -90.0f || out.MaximumX > 90.0f || out.MinimumX > out.MaximumX)
-    return "MinimumX and MaximumX must lie in -90..90 with MinimumX <= MaximumX";
-  v = out;
-  return "";
-}
-
-Json FieldCodec<PlayerLook>::encode(const PlayerLook& l) {
-  return Json{{"XSensitivity", l.XSensitivity},   {"YSensitivity", l.YSensitivity},
-              {"clampVerticalRotation", l.clampVerticalRotation},
-              {"MinimumX", l.MinimumX},           {"MaximumX", l.MaximumX},
-              {"smooth", l.smooth},               {"smoothTime", l.smoothTime},
-              {"lockCursor", l.lockCursor}};
+void PlayerLook::describe(DescribeRecord<PlayerLook>& d) {
+  using L = PlayerLook;
+  d.called("the look settings")
+      .field("XSensitivity", &L::XSensitivity)
+      .field("YSensitivity", &L::YSensitivity)
+      .field("clampVerticalRotation", &L::clampVerticalRotation)
+      .field("MinimumX", &L::MinimumX)
+      .field("MaximumX", &L::MaximumX)
+      .field("smooth", &L::smooth)
+      .field("smoothTime", &L::smoothTime)
+      .field("lockCursor", &L::lockCursor)
+      .check([](const L& l) -> std::string {
+        if (l.MinimumX < -90.0f || l.MaximumX > 90.0f || l.MinimumX > l.MaximumX)
+          return "MinimumX and MaximumX must lie in -90..90 with MinimumX <= MaximumX";
+        return "";
+      });
 }
 
 }  // namespace gs

@@ -14,8 +14,8 @@
 // Depends on: core (transform, math, world time), input (the "Touchpad" axis).
 #pragma once
 
-#include "engine/core/field_codec.h"
 #include "engine/core/math.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -44,6 +44,9 @@ class PlayerLook {
   Quat characterTargetRotation() const { return _characterTargetRot; }
   Quat cameraTargetRotation() const { return _cameraTargetRot; }
 
+  // The settings scene data sets; the look's targets are not among them.
+  static void describe(DescribeRecord<PlayerLook>& d);
+
  private:
   Quat ClampRotationAroundXAxis(Quat q) const;
 
@@ -52,9 +55,6 @@ class PlayerLook {
 };
 
 template <>
-struct FieldCodec<PlayerLook> {
-  static std::string decode(const Json& j, PlayerLook& v, LoadContext& ctx);
-  static Json encode(const PlayerLook& l);
-};
+struct FieldCodec<PlayerLook> : RecordCodec<PlayerLook> {};
 
 }  // namespace gs

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 
@@ -27,7 +28,7 @@ std::shared_ptr<SharedFloat> SharedFloat::fromJson(std::string name, const Json&
   if (!json.is_object()) return fail(where + ": expected {\"_value\": number}, got " + jsonKind(json));
   for (auto& [key, value] : json.items())
     if (key != "_value" && key != "comment") return fail(where + ": \"" + key + "\" is not a key of a shared number");
-  if (!json.contains("_value") || !json["_value"].is_number())
+  if (!json.contains("_value") || !fitsNumber<float>(json["_value"]))
     return fail(where + ": \"_value\" must be a number");
   auto asset = std::make_shared<SharedFloat>();
   asset->name = std::move(name);
@@ -48,8 +49,8 @@ std::shared_ptr<SharedFloat> SharedFloat::load(std::string_view name, std::strin
   std::string path = contentPath("player/" + std::string(name) + ".json");
   auto text = readFile(path);
   if (!text) return fail("there is no shared number \"" + std::string(name) + "\" (" + path + ")");
-  Json json = Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return fail(path + ": malformed JSON");
+  Json json;
+  if (std::string err = parseJson(*text, path, json); !err.empty()) return fail(err);
   auto asset = fromJson(std::string(name), json, error);
   if (asset) live[std::string(name)] = asset;
   return asset;

@@ -52,9 +52,9 @@ void completeArray(SharedArray<T>& array, std::vector<T> firstStart, const char*
 }  // namespace
 
 void GameController::describe(Describe<GameController>& d) {
-  d.field("SfxV", &GameController::SfxV)
-      .field("MasterV", &GameController::MasterV)
-      .field("BgV", &GameController::BgV)
+  d.field("SfxV", &GameController::SfxV, Range{0, 1})
+      .field("MasterV", &GameController::MasterV, Range{0, 1})
+      .field("BgV", &GameController::BgV, Range{0, 1})
       .field("health", &GameController::health)
       .field("currentLevel", &GameController::currentLevel)
       .field("toucSensitivity", &GameController::toucSensitivity)
@@ -71,7 +71,7 @@ void GameController::describe(Describe<GameController>& d) {
       .field("coinMoney", &GameController::coinMoney)
       .field("highScore", &GameController::highScore)
       .field("TotalMedals", &GameController::TotalMedals)
-      .field("RewardCounter", &GameController::RewardCounter)
+      .field("RewardCounter", &GameController::RewardCounter, Range{0, 7})
       .field("players", &GameController::players)
       .field("levels", &GameController::levels)
       .field("weaponp", &GameController::weaponp)
@@ -106,6 +106,7 @@ void GameController::MakeSingleton() {
 
 void GameController::InitializeGameVariables() {
   Load();
+  if (saveOutOfReach_) return;
   if (data) {
     isGameStartedFirstTime = data->getIsGameStartedFirstTime();
     if (!isGameStartedFirstTime) {
@@ -149,7 +150,8 @@ void GameController::copyFromRecord(const GameData& record) {
 }
 
 void GameController::firstStart() {
-  PlayerPrefs::SetInt(prefkey::kGdpr, 0);
+  // The ad consent ("gdpr") is the player's to give: it stays unanswered
+  // until the consent dialog asks.
   PlayerPrefs::SetInt(prefkey::kPrivacy, 0);
   PlayerPrefs::Save();
 
@@ -209,21 +211,22 @@ void GameController::Save() {
     return;
   }
   fillRecord(*data);
-  serial::Result<std::vector<std::uint8_t>> bytes = GameDataRecord::write(*data);
-  if (!bytes) {
-    log("SAVE: the progress record cannot be written (" + bytes.error().text() + "); " + path + " is unchanged");
+  if (std::string err = GameDataRecord::writeInto(*data, saveBytes_); !err.empty()) {
+    log("SAVE: the progress record cannot be written (" + err + "); " + path + " is unchanged");
     return;
   }
-  writeRecordFile(path, bytes.value());
+  writeRecordFile(path, saveBytes_);
 }
 
 void GameController::Load() {
-  readRecordFile(saveFilePath(), [this](std::span<const std::uint8_t> bytes) -> std::string {
-    serial::Result<GameData> record = GameDataRecord::read(bytes);
-    if (!record) return record.error().text();
-    data = std::make_unique<GameData>(std::move(record).value());
-    return "";
-  });
+  const RecordFileSource source =
+      readRecordFile(saveFilePath(), [this](std::span<const std::uint8_t> bytes) -> std::string {
+        serial::Result<GameData> record = GameDataRecord::read(bytes);
+        if (!record) return record.error().text();
+        data = std::make_unique<GameData>(std::move(record).value());
+        return "";
+      });
+  saveOutOfReach_ = source == RecordFileSource::OutOfReach;
 }
 
 void GameController::UnLockAllWeapons() {

@@ -47,6 +47,7 @@ constexpr auto kTable = std::to_array<PreferenceKey>({
     {kMoney, K::Int, false},
     {kLastTimeClicked, K::Text, false},
     {kMyRewardKey, K::Int, false},
+    {kFreeGiftDay, K::Text, false},
 });
 }  // namespace
 

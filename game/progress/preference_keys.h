@@ -12,11 +12,11 @@
 
 namespace gs::prefkey {
 
-// Consent: 0 when personalised ads are allowed, 1 when refused; first start writes 0.
+// Consent: 0 when personalised ads are allowed, 1 when refused; absent until the player answers.
 inline constexpr std::string_view kGdpr = "gdpr";
 // Written 0 by the first start; read by nobody.
 inline constexpr std::string_view kPrivacy = "privacy";
-// 1 switches on the mediation partner's consent; written by nobody.
+// 1 switches on the mediation partner's consent; written with the player's answer.
 inline constexpr std::string_view kVungle = "vungle";
 // Item levels of the shop's consumables; both become 1 the first time the item page opens.
 inline constexpr std::string_view kUpgradeGrenade = "upgradegrenade";
@@ -37,6 +37,8 @@ inline constexpr std::string_view kMoney = "money";
 inline constexpr std::string_view kLastTimeClicked = "LastTimeClicked";
 // Sum of timed-prize amounts.
 inline constexpr std::string_view kMyRewardKey = "MY_REWARD_KEY";
+// The local date ("2027-01-03") the main menu's free gift was last taken; it pays once a day.
+inline constexpr std::string_view kFreeGiftDay = "FreeGiftDay";
 
 // "upgrade" + item type ("grenade" or "armor"): the item level.
 std::string upgrade(std::string_view itemType);

@@ -34,7 +34,11 @@ void DailyReward::Save(serial::DateTime time, int day) { saveRewardFile(path, Sa
 void DailyReward::Check() {
   const serial::DateTime now = RewardClock::now();
   const double elapsed = secondsBetween(now, lastTime);
-  if (elapsed >= kDaySeconds && elapsed < kTwoDaysSeconds) {
+  if (elapsed < 0) {
+    // The last payout lies ahead of the clock: the next day starts from now.
+    lastTime = now;
+    Save(lastTime, dia);
+  } else if (elapsed >= kDaySeconds && elapsed < kTwoDaysSeconds) {
     lastTime = now;
     reward.invoke(dia);
     if (dia == max) {

@@ -46,6 +46,12 @@ void TimeReward::Save(serial::DateTime time, int step) { saveRewardFile(path, Sa
 void TimeReward::Check() {
   const serial::DateTime now = RewardClock::now();
   const double elapsed = secondsBetween(now, lastTime);
+  if (elapsed < 0) {
+    // The last payout lies ahead of the clock: the wait starts now.
+    lastTime = now;
+    Save(lastTime, index);
+    return;
+  }
   const int steps = static_cast<int>(seq.size());
   if (isSeq) {
     // A step outside the sequence has nothing more to pay.

@@ -14,27 +14,19 @@
 #include "game/weapons/count_ammo.h"
 #include "game/weapons/hands/player_behavior_control.h"
 #include "game/weapons/hands/player_behavior_listener.h"
-#include "game/weapons/record_codec.h"
 #include "game/weapons/weapon_ammo.h"
 
 namespace gs {
 
-std::string FieldCodec<BlockAnimation>::decode(const Json& j, BlockAnimation& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "hands entry")
-      .member("animationName", v.animationName)
-      .member("currentAnimator", v.currentAnimator)
-      .member("animatorObject", v.animatorObject)
-      .member("buttonName", v.buttonName)
-      .member("gameObjForAnimator", v.gameObjForAnimator)
-      .member("scriptAnimators", v.scriptAnimators)
-      .finish();
-}
-
-Json FieldCodec<BlockAnimation>::encode(const BlockAnimation& v) {
-  return {{"animationName", v.animationName},
-          {"currentAnimator", v.currentAnimator},
-          {"buttonName", v.buttonName},
-          {"gameObjForAnimator", FieldCodec<Ref<SceneObject>>::encode(v.gameObjForAnimator)}};
+void BlockAnimation::describe(DescribeRecord<BlockAnimation>& d) {
+  using B = BlockAnimation;
+  d.called("a hands entry")
+      .field("animationName", &B::animationName)
+      .field("currentAnimator", &B::currentAnimator)
+      .field("animatorObject", &B::animatorObject)
+      .field("buttonName", &B::buttonName)
+      .field("gameObjForAnimator", &B::gameObjForAnimator)
+      .field("scriptAnimators", &B::scriptAnimators);
 }
 
 namespace {
@@ -149,7 +141,7 @@ void ChangingGun::frameUpdate() {
 // ---------------------------------------------------------------- ArmoredBox
 
 void ArmoredBox::describe(Describe<ArmoredBox>& d) {
-  d.field("posY", &ArmoredBox::posY)
+  d.field("posY", &ArmoredBox::posY, Range::above(0))
       .field("startY", &ArmoredBox::startY)
       .field("Up", &ArmoredBox::Up)
       .field("Down", &ArmoredBox::Down);

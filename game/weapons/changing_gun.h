@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/description.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -49,12 +50,11 @@ struct BlockAnimation {
 
   void CopyValues(const BlockAnimation& other) { *this = other; }
   void ResetAllValues() { *this = BlockAnimation{}; }
+
+  static void describe(DescribeRecord<BlockAnimation>& d);
 };
 template <>
-struct FieldCodec<BlockAnimation> {
-  static std::string decode(const Json& j, BlockAnimation& v, LoadContext& ctx);
-  static Json encode(const BlockAnimation& v);
-};
+struct FieldCodec<BlockAnimation> : RecordCodec<BlockAnimation> {};
 
 class ChangingGun : public Component {
   GS_COMPONENT(ChangingGun, Component)

@@ -10,7 +10,7 @@
 namespace gs {
 
 void EffectLifetime::describe(Describe<EffectLifetime>& d) {
-  d.field("maxLifetime", &EffectLifetime::maxLifetime).field("timer", &EffectLifetime::timer);
+  d.field("maxLifetime", &EffectLifetime::maxLifetime, Range::above(0)).field("timer", &EffectLifetime::timer);
 }
 
 bool EffectLifetime::effectsOver() const {

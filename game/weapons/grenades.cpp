@@ -50,9 +50,9 @@ void grenadeBlast(Transform& grenade, float explosionForce, float radius, bool l
 // ---------------------------------------------------------------- GrenadeHand
 
 void GrenadeHand::describe(Describe<GrenadeHand>& d) {
-  d.field("explosionForce", &GrenadeHand::explosionForce)
-      .field("radius", &GrenadeHand::radius)
-      .field("timeWait", &GrenadeHand::timeWait)
+  d.field("explosionForce", &GrenadeHand::explosionForce, Range::atLeast(0))
+      .field("radius", &GrenadeHand::radius, Range::atLeast(0))
+      .field("timeWait", &GrenadeHand::timeWait, Range::atLeast(0))
       .field("timer", &GrenadeHand::timer)
       .field("explosion", &GrenadeHand::explosion)
       .op("ExecuteExplosion", &GrenadeHand::ExecuteExplosion)
@@ -85,8 +85,8 @@ void GrenadeHand::physicsStep() {
 // ---------------------------------------------------------------- GrenadeGunCollider
 
 void GrenadeGunCollider::describe(Describe<GrenadeGunCollider>& d) {
-  d.field("explosionForce", &GrenadeGunCollider::explosionForce)
-      .field("radius", &GrenadeGunCollider::radius)
+  d.field("explosionForce", &GrenadeGunCollider::explosionForce, Range::atLeast(0))
+      .field("radius", &GrenadeGunCollider::radius, Range::atLeast(0))
       .field("explosion", &GrenadeGunCollider::explosion)
       .op("ExecuteExplosion", &GrenadeGunCollider::ExecuteExplosion)
       .op("PlayPartSysExplosion", &GrenadeGunCollider::PlayPartSysExplosion);
@@ -111,7 +111,7 @@ void GrenadeGunCollider::collisionEnter(const Collision&) {
 // ---------------------------------------------------------------- explosion effect
 
 void ParticleSystemMultiplier::describe(Describe<ParticleSystemMultiplier>& d) {
-  d.field("multiplier", &ParticleSystemMultiplier::multiplier)
+  d.field("multiplier", &ParticleSystemMultiplier::multiplier, Range::above(0))
       .field("soundExplosion", &ParticleSystemMultiplier::soundExplosion);
 }
 
@@ -127,7 +127,7 @@ void ParticleSystemMultiplier::onStart() {
 }
 
 void ExplosionFlash::describe(Describe<ExplosionFlash>& d) {
-  d.field("timer", &ExplosionFlash::timer).field("timeLife", &ExplosionFlash::timeLife);
+  d.field("timer", &ExplosionFlash::timer).field("timeLife", &ExplosionFlash::timeLife, Range::atLeast(0));
 }
 
 void ExplosionFlash::onStart() { ligth.reset(gameObject().getComponent<Light>()); }

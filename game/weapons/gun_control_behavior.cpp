@@ -9,25 +9,16 @@
 #include "engine/sound/sound_player.h"
 #include "game/weapons/gun_control_system.h"
 #include "game/weapons/particle_system_control.h"
-#include "game/weapons/record_codec.h"
 #include "game/weapons/weapon_ammo.h"
 
 namespace gs {
 
-std::string FieldCodec<AnimationList>::decode(const Json& j, AnimationList& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "fire animation entry")
-      .member("animationName", v.animationName)
-      .member("percentStart", v.percentStart)
-      .member("percentStartSecond", v.percentStartSecond)
-      .member("audioForAnimation", v.audioForAnimation)
-      .finish();
-}
-
-Json FieldCodec<AnimationList>::encode(const AnimationList& v) {
-  return {{"animationName", v.animationName},
-          {"percentStart", v.percentStart},
-          {"percentStartSecond", v.percentStartSecond},
-          {"audioForAnimation", FieldCodec<Ref<SoundPlayer>>::encode(v.audioForAnimation)}};
+void AnimationList::describe(DescribeRecord<AnimationList>& d) {
+  d.called("a fire animation entry")
+      .field("animationName", &AnimationList::animationName)
+      .field("percentStart", &AnimationList::percentStart)
+      .field("percentStartSecond", &AnimationList::percentStartSecond)
+      .field("audioForAnimation", &AnimationList::audioForAnimation);
 }
 
 void GunControlBehavior::describe(Describe<GunControlBehavior>& d) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/description.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -34,12 +35,11 @@ struct AnimationList {
   float percentStart = 0;      // cycle fraction of the shot [0..1]
   float percentStartSecond = 0;  // cycle fraction of the second action [0..1]
   Ref<SoundPlayer> audioForAnimation;  // played with each shot
+
+  static void describe(DescribeRecord<AnimationList>& d);
 };
 template <>
-struct FieldCodec<AnimationList> {
-  static std::string decode(const Json& j, AnimationList& v, LoadContext& ctx);
-  static Json encode(const AnimationList& v);
-};
+struct FieldCodec<AnimationList> : RecordCodec<AnimationList> {};
 
 class GunControlBehavior : public Component {
   GS_COMPONENT(GunControlBehavior, Component)

@@ -17,7 +17,7 @@ namespace gs {
 void KnockWithKnife::describe(Describe<KnockWithKnife>& d) {
   d.field("plBehavior", &KnockWithKnife::plBehavior)
       .field("Behavior", &KnockWithKnife::Behavior)
-      .field("percent", &KnockWithKnife::percent)
+      .field("percent", &KnockWithKnife::percent, Range{0, 1})
       .field("Activate", &KnockWithKnife::Activate)
       .op("ActivateKnockKnife", &KnockWithKnife::ActivateKnockKnife);
 }

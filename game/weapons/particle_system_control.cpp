@@ -22,7 +22,7 @@ void ParticleSystemGun::describe(Describe<ParticleSystemGun>& d) {
   d.field("newBush", &ParticleSystemGun::newBush)
       .field("newPositionBuh", &ParticleSystemGun::newPositionBuh)
       .field("movePositionBuh", &ParticleSystemGun::movePositionBuh)
-      .field("deltaForce", &ParticleSystemGun::deltaForce)
+      .field("deltaForce", &ParticleSystemGun::deltaForce, Range::atLeast(0))
       .field("bushClone", &ParticleSystemGun::bushClone);
 }
 
@@ -50,7 +50,7 @@ void ParticleSystemShootGun::ShowPatron() {
 void ParticleSystemGrenade::describe(Describe<ParticleSystemGrenade>& d) {
   d.field("Grenade", &ParticleSystemGrenade::Grenade)
       .field("newPositionEndGun", &ParticleSystemGrenade::newPositionEndGun)
-      .field("deltaForce", &ParticleSystemGrenade::deltaForce)
+      .field("deltaForce", &ParticleSystemGrenade::deltaForce, Range::atLeast(0))
       .field("newGrenade", &ParticleSystemGrenade::newGrenade)
       .field("rbNewGrenade", &ParticleSystemGrenade::rbNewGrenade)
       .field("createdGrenade", &ParticleSystemGrenade::createdGrenade);

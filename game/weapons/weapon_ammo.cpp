@@ -4,10 +4,10 @@
 namespace gs {
 
 void WeaponAmmo::describe(Describe<WeaponAmmo>& d) {
-  d.field("Magazine", &WeaponAmmo::Magazine)
-      .field("maximalBullet", &WeaponAmmo::maximalBullet)
-      .field("maximalBulletGun", &WeaponAmmo::maximalBulletGun)
-      .field("bulletCount", &WeaponAmmo::bulletCount)
+  d.field("Magazine", &WeaponAmmo::Magazine, Range::atLeast(0))
+      .field("maximalBullet", &WeaponAmmo::maximalBullet, Range::atLeast(0))
+      .field("maximalBulletGun", &WeaponAmmo::maximalBulletGun, Range::atLeast(0))
+      .field("bulletCount", &WeaponAmmo::bulletCount, Range::atLeast(0))
       .field("magazineEmpty", &WeaponAmmo::magazineEmpty)
       .field("OneBullet", &WeaponAmmo::OneBullet)
       .field("Unlimited", &WeaponAmmo::Unlimited)

@@ -61,8 +61,13 @@ def walls():
                   (i * 9.0, (WALL_HEIGHT + 0.6) / 2, side * (HALF + 0.5)), "arena_concrete")
 
 
-def building(bid, centre, size, door_side, height, material):
-    """Four walls with a doorway, a roof and a lamp inside."""
+# A failing lamp: mostly on, with a few quick drops, the same every loop.
+FLICKER = {"keys": [[0, 1, 0, 0], [0.31, 1, 0, 0], [0.33, 0.15, 0, 0], [0.36, 0.9, 0, 0], [0.38, 0.2, 0, 0],
+                    [0.41, 1, 0, 0], [0.72, 0.95, 0, 0], [0.74, 0.35, 0, 0], [0.77, 1, 0, 0], [1, 1, 0, 0]]}
+
+
+def building(bid, centre, size, door_side, height, material, flickering=False):
+    """Four walls with a doorway, a roof and a lamp inside (on a failing wire when flickering)."""
     cx, cz = centre
     w, d = size
     t = 0.4
@@ -88,9 +93,11 @@ def building(bid, centre, size, door_side, height, material):
         lsize = (door, lintel_h, sz) if axis == "x" else (sx, lintel_h, door)
         solid(f"{bid}_{side}_lintel", "Lintel", lsize, (x, 2.6 + lintel_h / 2, z), material)
     solid(f"{bid}_roof", "Roof", (w + 0.6, 0.3, d + 0.6), (cx, height + 0.15, cz), "arena_roof")
-    objects.append({"id": f"{bid}_lamp", "name": "Ceiling Lamp", "position": [cx, height - 0.5, cz],
-                    "components": [{"type": "Light", "lightType": 2, "color": [1.0, 0.75, 0.45],
-                                    "intensity": 1.6, "range": 9}]})
+    lamp = [{"type": "Light", "lightType": 2, "color": [1.0, 0.75, 0.45], "intensity": 1.6, "range": 9}]
+    if flickering:
+        lamp.append({"type": "LightCurves", "LightCurve": FLICKER, "GraphTimeMultiplier": 3.1,
+                     "GraphIntensityMultiplier": 1.6, "IsLoop": True})
+    objects.append({"id": f"{bid}_lamp", "name": "Ceiling Lamp", "position": [cx, height - 0.5, cz], "components": lamp})
 
 
 def crates():
@@ -211,11 +218,12 @@ def managers():
             {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]})
     # The fight never runs dry: bodies are replaced by newcomers far from the
     # player, the horde grows by one every five kills up to thirty, and every
-    # eighth body leaves an ammunition box.
+    # eighth body leaves an ammunition box, which goes after a minute (blinking
+    # for its last five seconds) when nobody takes it.
     objects.append({"id": "start", "name": "Arena Start", "components": [
         {"type": "ArenaStart"},
         {"type": "ArenaHorde", "id": "horde", "maxSize": 30, "growEvery": 5, "corpseSeconds": 5, "spawnClearance": 15,
-         "drop": "ammo_box", "dropEvery": 8}]})
+         "drop": "ammo_box", "dropEvery": 8, "dropSeconds": 60, "dropBlinkSeconds": 5}]})
     # Every scene the game can start in carries the progress holder.
     objects.append({"id": "game_controller", "name": "GameController", "tag": "GameController",
                     "components": [{"type": "GameController",
@@ -282,7 +290,7 @@ def build():
     ground()
     walls()
     building("b1", (-18, 18), (12, 10), "south", 4.0, "arena_plaster")
-    building("b2", (19, 18), (10, 12), "west", 5.0, "arena_brick_dark")
+    building("b2", (19, 18), (10, 12), "west", 5.0, "arena_brick_dark", flickering=True)
     building("b3", (17, -18), (13, 9), "north", 4.0, "arena_plaster")
     crates()
     dock_and_ramps()

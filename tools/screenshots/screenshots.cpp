@@ -5,10 +5,14 @@
 //   gs_screenshots --scene Arena --seed 7 --shot flash:60:docs/arena-night.png
 //                  --shot kill:6:docs/arena-kill.png
 //   gs_screenshots --weapon SniperRifle --shot frame:120:/tmp/sniper.png
+//   gs_screenshots --scene Environment --at Start_Shops --bot off --shot frame:30:docs/town-shops.png
+//   gs_screenshots --scene MainMenu --bot off --click 20:SHOP --shot frame:80:docs/menu-shop.png
 //
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
 // is the game's own (app/game_setup.h): the same input routing, touch
 // filter and bot; only the frame clock differs.
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,25 +25,43 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/sdl_platform.h"
+#include "engine/input/input.h"
+#include "game/autoplay/screen_button.h"
 #include "game/weapons/changing_gun.h"
+#include "tools/screenshots/data_folder.h"
 #include "tools/screenshots/shot_moments.h"
+#include "tools/screenshots/viewpoint.h"
 
 namespace gs {
 namespace {
 
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
-    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off]\n"
-    "                      --shot WHEN:N:FILE ...\n"
+    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--at PLACE]\n"
+    "                      [--click N:LABEL ...] [--key N:KEY ...] --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
     "          kill:N    N frames after the first zombie dies\n"
     "  --frame-time S    game seconds per frame (default 1/60)\n"
     "  --max-frames N    give up after N frames (default 4000)\n"
     "  --size WxH        window size in pixels (default 1280x720; a phone: 2340x1080)\n"
+    "  --data-dir DIR    where the game keeps its data while it plays (default: beside the tool,\n"
+    "                    " GS_SCREENSHOTS_DATA_DIR "); a folder of your own\n"
     "  --weapon BUTTON   take up this weapon at the start, by its button name: Gun, Shootgun,\n"
     "                    TommyGun, FNScar, Grenade, GrenadeGun, SniperRifle, Knife\n"
-    "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n";
+    "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n"
+    "  --at PLACE        the player starts at the scene object named PLACE, on the ground there,\n"
+    "                    facing its yaw (a town place such as Start_Shops or Helipad)\n"
+    "  --click N:LABEL   at frame N, tap the interface button labelled LABEL as a finger would\n"
+    "                    (the menus: --click 20:SHOP); clicks run in the order given\n"
+    "  --key N:KEY       at frame N, press and release the key named KEY (SDL's names: Down,\n"
+    "                    Tab, Return, Escape), as a keyboard player would\n";
+
+// A tap on a button, found by its label, at a frame.
+struct Click {
+  long frame = 0;
+  std::string label;
+};
 
 struct Options {
   std::string scene = "Arena";
@@ -47,10 +69,13 @@ struct Options {
   float frameTime = 1.0f / 60.0f;
   long maxFrames = 4000;
   int width = 1280, height = 720;
-  std::string dataDir = "/tmp/gs_screenshots";
+  std::string dataDir = GS_SCREENSHOTS_DATA_DIR;
   std::string weapon;  // a button name; empty keeps the starting weapon
   bool bot = true;
+  std::string at;  // a place to start at; empty keeps the player's spawn point
   std::vector<ShotMoment> shots;
+  std::vector<Click> clicks;
+  std::vector<Click> keys;  // the label is a key's name
 };
 
 std::string parse(int argc, char** argv, Options& o) {
@@ -65,6 +90,7 @@ std::string parse(int argc, char** argv, Options& o) {
       else if (a == "--max-frames") o.maxFrames = std::stol(v);
       else if (a == "--data-dir") o.dataDir = v;
       else if (a == "--weapon") o.weapon = v;
+      else if (a == "--at") o.at = v;
       else if (a == "--bot") {
         if (v != "on" && v != "off") return "--bot takes on or off, not '" + v + "'";
         o.bot = v == "on";
@@ -76,6 +102,18 @@ std::string parse(int argc, char** argv, Options& o) {
         o.height = std::stoi(v.substr(x + 1));
         if (o.width < 320 || o.height < 240 || o.width > 4096 || o.height > 4096)
           return "--size must be between 320x240 and 4096x4096";
+      }
+      else if (a == "--click") {
+        std::size_t colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 >= v.size()) return "--click needs N:LABEL, not '" + v + "'";
+        o.clicks.push_back({std::stol(v.substr(0, colon)), v.substr(colon + 1)});
+      }
+      else if (a == "--key") {
+        std::size_t colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 >= v.size()) return "--key needs N:KEY, not '" + v + "'";
+        std::string name = v.substr(colon + 1);
+        if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN) return "--key: no key is named '" + name + "'";
+        o.keys.push_back({std::stol(v.substr(0, colon)), name});
       }
       else if (a == "--shot") {
         ShotMoment m;
@@ -121,6 +159,12 @@ int run(const Options& o) {
     log("gs_screenshots cannot start: " + e);
     return 1;
   }
+  if (!o.at.empty()) {
+    if (std::string e = standPlayerAt(world, o.at); !e.empty()) {
+      log("gs_screenshots: " + e);
+      return 1;
+    }
+  }
   if (o.bot) {
     if (std::string e = addAutoplayBot(world); !e.empty()) {
       log("gs_screenshots: " + e);
@@ -128,6 +172,9 @@ int run(const Options& o) {
     }
   }
 
+  // The tapping finger, apart from the bot's.
+  constexpr std::int64_t kClickFinger = 9001;
+  Vec2 lastClickAt;
   std::vector<bool> taken(o.shots.size(), false);
   std::size_t left = o.shots.size();
   MomentWatch watch;
@@ -147,6 +194,23 @@ int run(const Options& o) {
         log("gs_screenshots: the player carries no weapon with the button name " + o.weapon);
         return 1;
       }
+    }
+    // A finger down on the button this frame, up the next: a tap.
+    for (const Click& c : o.clicks) {
+      if (frame == c.frame + 1) Input::current().touchUp(kClickFinger, lastClickAt);
+      if (frame != c.frame) continue;
+      if (!autoplay::findScreenButton(world, c.label, lastClickAt)) {
+        log("gs_screenshots: no button labelled " + c.label + " on the screen at frame " + std::to_string(frame));
+        return 1;
+      }
+      Input::current().touchDown(kClickFinger, lastClickAt);
+    }
+    for (const Click& k : o.keys) {
+      if (frame != k.frame && frame != k.frame + 1) continue;
+      SDL_Event e{};
+      e.type = frame == k.frame ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = SDL_GetScancodeFromName(k.label.c_str());
+      Input::current().handleEvent(e);
     }
     platform->present();
     watch.afterFrame(world, frame);
@@ -174,6 +238,10 @@ int main(int argc, char** argv) {
   if (std::string err = gs::parse(argc, argv, options); !err.empty()) {
     std::fprintf(stderr, "gs_screenshots: %s\n\n%s", err.c_str(), gs::kUsage);
     return 2;
+  }
+  if (std::string err = gs::prepareDataFolder(options.dataDir); !err.empty()) {
+    std::fprintf(stderr, "gs_screenshots: the data folder cannot be used: %s\n", err.c_str());
+    return 1;
   }
   gs::setDataDir(options.dataDir);
   return gs::run(options);

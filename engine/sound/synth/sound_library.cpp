@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/json_file.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 #include "engine/sound/synth/recipe.h"
@@ -36,8 +37,8 @@ Family* family(std::string_view name, std::string* error) {
   if (!isPlainName(name)) return fail("the sound family \"" + std::string(name) + "\" must be a plain name");
   auto text = readFile(path);
   if (!text) return fail("there is no sound file " + path);
-  Json json = Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) return fail(path + " is not valid JSON");
+  Json json;
+  if (std::string err = parseJson(*text, path, json); !err.empty()) return fail(err);
   if (!json.is_object() || !json.contains("sounds") || !json["sounds"].is_object())
     return fail(path + ": expected {\"sounds\": {\"name\": recipe, ...}}");
   for (auto it = json.begin(); it != json.end(); ++it)

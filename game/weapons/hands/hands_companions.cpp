@@ -10,24 +10,18 @@
 #include "engine/sound/sound_player.h"
 #include "game/weapons/hands/player_behavior_control.h"
 #include "game/weapons/hands/player_behavior_listener.h"
-#include "game/weapons/record_codec.h"
 #include "game/weapons/weapon_ammo.h"
 
 namespace gs {
 
-std::string FieldCodec<BehaviorSound>::decode(const Json& j, BehaviorSound& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "behaviour sound")
-      .member("SoundFromBehavior", v.SoundFromBehavior)
-      .member("Behavior", v.Behavior)
-      .finish();
-}
-Json FieldCodec<BehaviorSound>::encode(const BehaviorSound& v) {
-  return {{"SoundFromBehavior", FieldCodec<Ref<SoundPlayer>>::encode(v.SoundFromBehavior)},
-          {"Behavior", FieldCodec<PlBehavior>::encode(v.Behavior)}};
+void BehaviorSound::describe(DescribeRecord<BehaviorSound>& d) {
+  d.called("a behaviour sound")
+      .field("SoundFromBehavior", &BehaviorSound::SoundFromBehavior)
+      .field("Behavior", &BehaviorSound::Behavior);
 }
 
-std::string FieldCodec<BehaviorAnimator>::decode(const Json& j, BehaviorAnimator& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "behaviour animation").member("AnimationName", v.AnimationName).finish();
+void BehaviorAnimator::describe(DescribeRecord<BehaviorAnimator>& d) {
+  d.called("a behaviour animation").field("AnimationName", &BehaviorAnimator::AnimationName);
 }
 
 // ---------------------------------------------------------------- PlayerPlaySound
@@ -40,8 +34,8 @@ void PlayerPlaySound::describe(Describe<PlayerPlaySound>& d) {
       .field("soundPlaed", &P::soundPlaed)
       .field("timerStart", &P::timerStart)
       .field("timer", &P::timer)
-      .field("percentAnimation", &P::percentAnimation)
-      .field("timeWait", &P::timeWait)
+      .field("percentAnimation", &P::percentAnimation, Range{0, 1})
+      .field("timeWait", &P::timeWait, Range::atLeast(0))
       .field("showMesh", &P::showMesh)
       .field("PatronMesh", &P::PatronMesh)
       .field("setVisual", &P::setVisual);
@@ -101,8 +95,8 @@ void ShowHideMesh::describe(Describe<ShowHideMesh>& d) {
   using S = ShowHideMesh;
   d.field("plBehaviorContr", &S::plBehaviorContr)
       .field("objectForHide", &S::objectForHide)
-      .field("percentHide", &S::percentHide)
-      .field("percentShow", &S::percentShow)
+      .field("percentHide", &S::percentHide, Range{0, 1})
+      .field("percentShow", &S::percentShow, Range{0, 1})
       .field("Hide", &S::Hide)
       .field("BhAnimator", &S::BhAnimator)
       .op("ShowHideObject", &S::ShowHideObject);
@@ -174,7 +168,7 @@ void AimingShowHide::physicsStep() {
 void PlayAnimationIdleOther::describe(Describe<PlayAnimationIdleOther>& d) {
   d.field("curAnimator", &PlayAnimationIdleOther::curAnimator)
       .field("timer", &PlayAnimationIdleOther::timer)
-      .field("timerBettwen", &PlayAnimationIdleOther::timerBettwen);
+      .field("timerBettwen", &PlayAnimationIdleOther::timerBettwen, Range::atLeast(0));
 }
 
 void PlayAnimationIdleOther::onStart() {

@@ -33,21 +33,19 @@ class WeaponAmmo;
 struct BehaviorSound {
   Ref<SoundPlayer> SoundFromBehavior;
   PlBehavior Behavior;
+
+  static void describe(DescribeRecord<BehaviorSound>& d);
 };
 template <>
-struct FieldCodec<BehaviorSound> {
-  static std::string decode(const Json& j, BehaviorSound& v, LoadContext& ctx);
-  static Json encode(const BehaviorSound& v);
-};
+struct FieldCodec<BehaviorSound> : RecordCodec<BehaviorSound> {};
 
 struct BehaviorAnimator {
   std::string AnimationName;
+
+  static void describe(DescribeRecord<BehaviorAnimator>& d);
 };
 template <>
-struct FieldCodec<BehaviorAnimator> {
-  static std::string decode(const Json& j, BehaviorAnimator& v, LoadContext& ctx);
-  static Json encode(const BehaviorAnimator& v) { return {{"AnimationName", v.AnimationName}}; }
-};
+struct FieldCodec<BehaviorAnimator> : RecordCodec<BehaviorAnimator> {};
 
 // Scene data: {"type": "PlayerPlaySound", "BhSound": [{"SoundFromBehavior": "reloadSound",
 //   "Behavior": {"Behavior": 5, "AnimationName": "BaseLayer.Recharge"}}],

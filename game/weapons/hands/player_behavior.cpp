@@ -1,36 +1,23 @@
-// Scene-data reading of the hands' behaviour records.
+// The members of the hands' behaviour records, as scene data names them.
 #include "game/weapons/hands/player_behavior.h"
-
-#include "game/weapons/record_codec.h"
 
 namespace gs {
 
-std::string FieldCodec<PlBehavior>::decode(const Json& j, PlBehavior& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "behaviour record")
-      .member("Behavior", v.Behavior)
-      .member("AnimationName", v.AnimationName)
-      .finish();
+void PlBehavior::describe(DescribeRecord<PlBehavior>& d) {
+  d.called("a behaviour record")
+      .field("Behavior", &PlBehavior::Behavior)
+      .field("AnimationName", &PlBehavior::AnimationName);
 }
 
-Json FieldCodec<PlBehavior>::encode(const PlBehavior& v) {
-  return {{"Behavior", static_cast<int>(v.Behavior)}, {"AnimationName", v.AnimationName}};
-}
-
-std::string FieldCodec<structTrigger>::decode(const Json& j, structTrigger& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "behaviour-table row")
-      .member("TriggerName", v.TriggerName)
-      .member("AnimationName", v.AnimationName)
-      .member("Behavior", v.Behavior)
-      .member("enableAmmo", v.enableAmmo)
-      .member("enableMagazine", v.enableMagazine)
-      .member("chargingLimit", v.chargingLimit)
-      .finish();
-}
-
-Json FieldCodec<structTrigger>::encode(const structTrigger& v) {
-  return {{"TriggerName", v.TriggerName},         {"AnimationName", v.AnimationName},
-          {"Behavior", static_cast<int>(v.Behavior)}, {"enableAmmo", v.enableAmmo},
-          {"enableMagazine", v.enableMagazine},   {"chargingLimit", v.chargingLimit}};
+void structTrigger::describe(DescribeRecord<structTrigger>& d) {
+  using T = structTrigger;
+  d.called("a behaviour-table row")
+      .field("TriggerName", &T::TriggerName)
+      .field("AnimationName", &T::AnimationName)
+      .field("Behavior", &T::Behavior)
+      .field("enableAmmo", &T::enableAmmo)
+      .field("enableMagazine", &T::enableMagazine)
+      .field("chargingLimit", &T::chargingLimit);
 }
 
 }  // namespace gs

@@ -10,12 +10,12 @@
 //   {"TriggerName": "Shot", "AnimationName": "BaseLayer.Shot", "Behavior": 4,
 //    "enableAmmo": true, "enableMagazine": false, "chargingLimit": false}
 //
-// Depends on: core/field_codec.h, weapons/record_codec.h.
+// Depends on: core/record_fields.h.
 #pragma once
 
 #include <string>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -39,6 +39,8 @@ enum class PlayerBehavior : int {
 struct PlBehavior {
   PlayerBehavior Behavior = PlayerBehavior::None;
   std::string AnimationName;  // an animation state, short or "Layer.State"
+
+  static void describe(DescribeRecord<PlBehavior>& d);
 };
 
 struct structTrigger {
@@ -48,18 +50,13 @@ struct structTrigger {
   bool enableAmmo = false;      // needs bullets: at 0 the hands go idle instead
   bool enableMagazine = false;  // kept for the table's shape; nothing reads it
   bool chargingLimit = false;   // a reload that stops when the gun is full
+
+  static void describe(DescribeRecord<structTrigger>& d);
 };
 
 template <>
-struct FieldCodec<PlBehavior> {
-  static std::string decode(const Json& j, PlBehavior& v, LoadContext& ctx);
-  static Json encode(const PlBehavior& v);
-};
-
+struct FieldCodec<PlBehavior> : RecordCodec<PlBehavior> {};
 template <>
-struct FieldCodec<structTrigger> {
-  static std::string decode(const Json& j, structTrigger& v, LoadContext& ctx);
-  static Json encode(const structTrigger& v);
-};
+struct FieldCodec<structTrigger> : RecordCodec<structTrigger> {};
 
 }  // namespace gs

@@ -19,7 +19,7 @@ void PlayerBehaviorListener::describe(Describe<PlayerBehaviorListener>& d) {
       .field("CurrentBehavior", &L::CurrentBehavior)
       .field("NextBehavior", &L::NextBehavior)
       .field("rgdbFPC", &L::rgdbFPC)
-      .field("WaitingTimer", &L::WaitingTimer)
+      .field("WaitingTimer", &L::WaitingTimer, Range::atLeast(0))
       .field("Timer", &L::Timer)
       .field("Ammo", &L::Ammo)
       .field("playerHealth", &L::playerHealth)

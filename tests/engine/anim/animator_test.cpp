@@ -185,7 +185,7 @@ TEST_F(AnimatorBones, ShouldTurnTheHeadTowardsTheLookAtTargetOnlyWhileAsked) {
 TEST(AnimatorSceneData, ShouldLoadTheControllerAndBoneMapFromSceneData) {
   World world(ProjectSettings::project());
   std::string err = SceneLoader::loadSceneJson(world, Json::parse(R"({"objects": [
-      {"id": "z", "name": "Zombie", "components": [{"type": "Animator", "controller": "example_zombie",
+      {"id": "z", "name": "Zombie", "components": [{"type": "Animator", "controller": "walker",
         "applyRootMotion": false, "speed": 1.5, "humanBones": {"Head": "Skull"}}],
        "children": [{"id": "skull", "name": "Skull"}]}]})"), "test_scene.json");
   ASSERT_EQ(err, "");

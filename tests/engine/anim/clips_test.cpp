@@ -2,6 +2,8 @@
 // root motion, clip events, clip file errors and the clip generators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "anim_fixture.h"
 #include "engine/anim/clip_generators.h"
 #include "engine/core/description.h"
@@ -11,6 +13,20 @@ namespace gs::test {
 namespace {
 
 class Clips : public AnimTest {};
+
+// A generator of the kind a game registers: a bone swaying about y, its
+// numbers read through the engine's parameter reader.
+std::shared_ptr<AnimationClip> testSway(ClipParams& p) {
+  PoseClipRecipe r;
+  r.name = "test_sway";
+  r.length = p.number("length", 1, 0.1f, 10);
+  float degrees = p.number("degrees", 10, 0, 45);
+  r.mirror = p.flag("mirrored", false);
+  std::string bone = p.text("bone", "Chest");
+  r.poses = {KeyPose{0, {{bone, {0, -degrees, 0}}}, {}}, KeyPose{0.5f, {{bone, {0, degrees, 0}}}, {}}};
+  return buildPoseClip(r, p);
+}
+[[maybe_unused]] const bool testSwayRegistered = (registerClipGenerator("test_sway", testSway), true);
 
 // Counts clip events delivered to it as a named operation.
 class Stepper : public Component {
@@ -133,9 +149,16 @@ TEST_F(Clips, ShouldRejectBrokenClipsWithTheReason) {
       {R"({"length": 1, "speed": 3})", "unknown key \"speed\""},
       {R"({"length": 1, "events": [{"time": 2, "function": "X"}]})", "outside the clip"},
       {R"({"length": 1, "events": [{"time": 0.5, "function": "X", "int": 1, "float": 2}]})", "one argument at most"},
+      {R"({"length": 1e39})", "\"length\" (seconds) is required"},
+      {R"({"length": 1, "events": [{"time": 0.5, "function": "X", "int": 4294967297}]})", "\"int\" is not an argument"},
+      {R"({"length": 1, "events": [{"time": 0.5, "function": "X", "float": 1e39}]})", "\"float\" is not an argument"},
       {R"({"generator": "moonwalk"})", "no clip generator \"moonwalk\""},
-      {R"({"generator": "mannequin_walk", "params": {"sped": 2}})", "unknown parameter \"sped\""},
-      {R"({"generator": "mannequin_walk", "params": {"speed": 99}})", "\"speed\" must be a number in"},
+      {R"({"generator": "test_sway", "params": {"degres": 2}})", "unknown parameter \"degres\""},
+      {R"({"generator": "test_sway", "params": {"degrees": 99}})", "\"degrees\" must be a number in"},
+      {R"({"generator": "test_sway", "params": {"mirrored": 1}})", "\"mirrored\" must be true or false"},
+      {R"({"generator": "test_sway", "params": {"bone": 3}})", "\"bone\" must be a text"},
+      {R"({"generator": "poses", "params": {"length": 1}})", "\"poses\" needs at least one pose"},
+      {R"({"generator": "poses", "params": {"poses": [{"at": 2}]}})", "\"at\" must lie in [0, 1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -156,69 +179,33 @@ TEST_F(Clips, ShouldRefuseAssetNamesThatLeaveTheContentFolder) {
   }
 }
 
-TEST_F(Clips, ShouldLoadEveryShippedClipAndExampleController) {
-  for (const char* name : {"zombie_idle", "zombie_walk", "zombie_run", "zombie_crawl", "zombie_attack", "zombie_hit",
-                           "zombie_scream", "zombie_eat", "zombie_getup_back", "zombie_getup_front", "zombie_death",
-                           "hands_idle", "hands_fire", "hands_reload", "hands_aim", "hands_draw", "hands_putaway",
-                           "footstep_example"}) {
-    std::string error;
-    EXPECT_NE(AnimationClip::load(name, &error), nullptr) << error;
-  }
-  for (const char* name : {"example_zombie", "example_hands"}) {
-    std::string error;
-    EXPECT_NE(AnimatorController::load(name, &error), nullptr) << error;
-  }
+TEST_F(Clips, ShouldLoadClipsAndControllersByName) {
+  std::string error;
+  ClipRef step = AnimationClip::load("step", &error);
+  ASSERT_NE(step, nullptr) << error;
+  EXPECT_EQ(AnimationClip::load("step", &error), step) << "loaded once for the run";
+  EXPECT_NE(AnimatorController::load("walker", &error), nullptr) << error;
+  EXPECT_EQ(AnimationClip::load("no_such_clip", &error), nullptr);
+  EXPECT_NE(error.find("no_such_clip"), std::string::npos) << error;
 }
 
-// The mannequin posed by a generated clip at a time.
-class GeneratedPose : public AnimTest {
- protected:
-  void pose(const std::string& generatorJson, float seconds) {
-    make(R"({"parameters": [{"name": "AttackCurve", "type": "float"}, {"name": "Screaming", "type": "float"}],
-      "clips": {"g": )" + generatorJson + R"(}, "layers": [{"name": "BaseLayer", "states": [{"name": "G", "clip": "g"}]}]})");
-    animator->applyRootMotion = false;
-    frames(1);
-    int steps = static_cast<int>(seconds / 0.0625f + 0.5f);
-    frames(steps, 0.0625f);
-  }
-  float z(const char* bone) { return body->transform().inverseTransformPoint(findBone(bone)->position()).z; }
-  float y(const char* bone) { return body->transform().inverseTransformPoint(findBone(bone)->position()).y; }
-};
-
-TEST_F(GeneratedPose, ShouldStepWithTheLeftFootForwardThenTheRight) {
-  pose(R"({"generator": "mannequin_walk", "params": {"length": 1}})", 0);
-  EXPECT_GT(z("LeftFoot"), z("RightFoot") + 0.2f);
-  frames(8, 0.0625f);
-  EXPECT_GT(z("RightFoot"), z("LeftFoot") + 0.2f);
-  EXPECT_NEAR(y("LeftFoot"), y("RightFoot"), 0.1f);
-}
-
-TEST_F(GeneratedPose, ShouldLayTheCrawlerOnTheGroundReachingAhead) {
-  pose(R"({"generator": "mannequin_crawl"})", 0.4f);
-  EXPECT_LT(y("Head"), 0.6f);
-  EXPECT_GT(z("Head"), 0.5f) << "lying face down along +z";
-  EXPECT_GT(z("LeftHand"), z("Head") - 0.2f) << "the arms reach past the head";
-}
-
-TEST_F(GeneratedPose, ShouldPeakTheAttackCurveWhenTheBlowLands) {
-  pose(R"({"generator": "mannequin_attack", "params": {"length": 1, "strike": 0.5}})", 0.25f);
-  EXPECT_LT(animator->GetFloat("AttackCurve"), 0.1f);
-  frames(5, 0.0625f);  // 0.5625 s
-  EXPECT_GT(animator->GetFloat("AttackCurve"), 0.9f);
-  EXPECT_GT(z("RightHand"), 0.3f) << "the arms strike forward";
-}
-
-TEST_F(GeneratedPose, ShouldRaiseTheScreamingCurveWhileTheHeadIsThrownBack) {
-  pose(R"({"generator": "mannequin_scream", "params": {"length": 2}})", 1.0f);
-  EXPECT_GT(animator->GetFloat("Screaming"), 0.9f);
-  EXPECT_LT(z("Head"), -0.05f);
-}
-
-TEST_F(GeneratedPose, ShouldStandUpFromLyingOnTheBack) {
-  pose(R"({"generator": "mannequin_getup_back", "params": {"length": 2}})", 0);
-  EXPECT_LT(y("Head"), 0.4f);
-  frames(40, 0.0625f);
-  EXPECT_GT(y("Head"), 1.5f);
+TEST(ClipGenerators, ShouldMakeARegisteredGeneratorsClipFromItsParameters) {
+  std::string error;
+  ClipRef clip = AnimationClip::fromJson(
+      Json::parse(R"({"generator": "test_sway", "params": {"length": 2, "degrees": 20, "bone": "Head"},
+                      "curves": {"Sway": [[0, 0], [2, 1]]}})"),
+      "sway", "sway.json", &error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_FLOAT_EQ(clip->length, 2);
+  const BoneTrack* head = clip->track("Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_NEAR(angle(clip->sampleRotation(*head, 1.0f), Quat::euler(0, 20, 0)), 0, 0.01f);
+  EXPECT_NEAR(angle(clip->sampleRotation(*head, 2.0f), Quat::euler(0, -20, 0)), 0, 0.01f) << "the loop closes";
+  EXPECT_EQ(clip->track("Chest"), nullptr);
+  ASSERT_EQ(clip->curves.size(), 1u) << "the file's curves are added to the generated clip";
+  const std::vector<std::string> names = clipGeneratorNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "poses"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "test_sway"), names.end());
 }
 
 TEST(ClipGenerators, ShouldMirrorTheSecondHalfOfACycleAndCloseTheLoop) {

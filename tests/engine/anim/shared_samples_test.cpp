@@ -10,7 +10,6 @@
 
 #include "anim_fixture.h"
 #include "engine/anim/animation_system.h"
-#include "engine/anim/clip_generators.h"
 #include "engine/anim/clip_sample_cache.h"
 
 namespace gs::test {
@@ -18,13 +17,37 @@ namespace {
 
 bool sameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
 
+// A gait from two mirrored key poses with root motion, as a body walks or
+// runs: legs, arms, spine and head turned, the hips moved.
+std::string gaitClip(float length, float speed, float swing, float knee, float arms, float hipsHigh) {
+  Json contact = {{"at", 0},
+                  {"rotation", {{"LeftUpperLeg", {-swing, 0, 0}}, {"RightUpperLeg", {swing, 0, 0}},
+                                {"RightLowerLeg", {knee * 0.4f, 0, 0}}, {"LeftUpperArm", {arms, 0, 0}},
+                                {"RightUpperArm", {-arms, 0, 0}}, {"Spine", {4, -5, 0}}, {"Head", {-3, 5, 0}}}},
+                  {"position", {{"Hips", {0, 0.93, 0}}}}};
+  Json passing = {{"at", 0.25},
+                  {"rotation", {{"LeftUpperLeg", {0, 0, 0}}, {"RightUpperLeg", {-8, 0, 0}},
+                                {"RightLowerLeg", {knee, 0, 0}}, {"LeftUpperArm", {0, 0, 0}},
+                                {"RightUpperArm", {0, 0, 0}}, {"Spine", {4, 0, 0}}, {"Head", {-3, 0, 0}}}},
+                  {"position", {{"Hips", {0, hipsHigh, 0}}}}};
+  return Json{{"generator", "poses"},
+              {"params", {{"length", length}, {"mirror", true}, {"rootVelocity", {0, 0, speed}},
+                          {"poses", {contact, passing}}}}}
+      .dump();
+}
+const std::string kWalkClip = gaitClip(1.1f, 1.0f, 25, 35, 15, 0.96f);
+const std::string kRunClip = gaitClip(0.7f, 3.5f, 40, 80, 40, 0.99f);
+const std::string kIdleClip = R"({"generator": "poses", "params": {"length": 2.4, "poses": [
+  {"at": 0, "rotation": {"Chest": [0, 0, 0], "Head": [0, -2, 0], "LeftUpperArm": [8, 0, -4], "RightUpperArm": [8, 0, 4]}},
+  {"at": 0.5, "rotation": {"Chest": [-2.5, 0, 0], "Head": [1, 2, 0], "LeftUpperArm": [11, 0, -6], "RightUpperArm": [11, 0, 6]}}]}})";
+
 // Walk and run with root motion, a masked second layer, and a third layer
 // whose default state has a clip that moves no bone.
-const char* kCrowdController = R"({
+const std::string kCrowdController = R"({
   "parameters": [{"name": "Speed", "type": "float", "default": 0.5}],
   "clips": {
-    "walk": {"generator": "mannequin_walk"}, "run": {"generator": "mannequin_run"},
-    "idle": {"generator": "mannequin_idle"}, "nothing": {"length": 1, "loop": true}},
+    "walk": )" + kWalkClip + R"(, "run": )" + kRunClip + R"(,
+    "idle": )" + kIdleClip + R"(, "nothing": {"length": 1, "loop": true}},
   "layers": [
     {"name": "BaseLayer", "states": [
       {"name": "Walk", "clip": "walk", "loop": true},
@@ -34,6 +57,13 @@ const char* kCrowdController = R"({
     {"name": "Upper Body", "weight": 0.6, "mask": ["Spine", "Chest", "Head", "LeftUpperArm", "RightUpperArm"],
      "states": [{"name": "Idle", "clip": "idle", "loop": true}]},
     {"name": "Cinematic", "weight": 1, "states": [{"name": "Empty", "clip": "nothing"}]}]})";
+
+ClipRef clipFrom(const std::string& json) {
+  std::string error;
+  ClipRef clip = AnimationClip::fromJson(Json::parse(json), "test", "test.json", &error);
+  EXPECT_TRUE(clip) << error;
+  return clip;
+}
 
 // How one body of the crowd is started: its base state (cross-faded into at
 // the second frame when `fadeTo` is set), where in it, and its blend value.
@@ -139,12 +169,8 @@ TEST(SharedSamples, ShouldLeaveThePoseBelowAloneUnderALayerWhoseClipMovesNoBone)
 }
 
 TEST(SharedSamples, ShouldSampleAndMoveTheRootAsTheClipDoesAndLetGoOfClipsWhenCleared) {
-  std::string error;
-  const ClipGenerator* walkGen = findClipGenerator("mannequin_walk");
-  const ClipGenerator* idleGen = findClipGenerator("mannequin_idle");
-  ASSERT_TRUE(walkGen && idleGen);
-  ClipRef walk = (*walkGen)(Json::object(), &error), idle = (*idleGen)(Json::object(), &error);
-  ASSERT_TRUE(walk && idle) << error;
+  ClipRef walk = clipFrom(kWalkClip), idle = clipFrom(kIdleClip);
+  ASSERT_TRUE(walk && idle);
   ClipSampleCache cache;
   // Enough distinct keys to make the table grow several times, each clip
   // asked for at every time; each key twice, the second time from what the

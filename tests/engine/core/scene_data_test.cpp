@@ -2,6 +2,7 @@
 // and one clear error per kind of broken data.
 #include <gtest/gtest.h>
 
+#include "engine/core/description.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "probe.h"
@@ -132,7 +133,119 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown event operation",
                    R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe", "onPoke": [{"target": "a", "op": "Fly"}]}]}]})",
                    "field \"Probe.onPoke\": call 0: no component of \"a\" has an operation \"Fly\""},
+        BrokenCase{"whole number too large for an int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 5000000000}]}]})",
+                   "field \"Probe.count\": expected a whole number from -2147483648 to 2147483647, "
+                   "got the number 5000000000"},
+        BrokenCase{"whole number too small for an int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": -2147483649}]}]})",
+                   "field \"Probe.count\": expected a whole number from"},
+        BrokenCase{"number too large for a float",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e39}]}]})",
+                   "field \"Probe.speed\": expected a number between -3.4e38 and 3.4e38, got the number -1e+39"},
+        BrokenCase{"vector item too large for a float",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [0, 0, 1e300]}]}]})",
+                   "field \"Probe.offset\": expected [x, y, z], item 2: expected a number between"},
+        BrokenCase{"layer that would wrap into range", R"({"objects": [{"name": "A", "layer": 4294967305}]})",
+                   "object \"A\", field \"layer\": expected a layer 0..31, got the number 4294967305"},
+        BrokenCase{"event argument too large for an int",
+                   R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe",
+                       "onPoke": [{"target": "a", "op": "SetCount", "arg": 10000000000}]}]}]})",
+                   "field \"Probe.onPoke\": call 0: argument: expected a whole number from"},
+        BrokenCase{"line breaks in names and keys stay in the one line",
+                   R"({"objects": [{"name": "A\nB", "components": [{"type": "Probe", "cou\nnt": 1}]}]})",
+                   "object \"A\\nB\", field \"Probe.cou\\nnt\": Probe has no such field"},
         BrokenCase{"not a scene", R"({"things": []})", "a scene is"}));
+
+// `levels` objects, each the only child of the one before; the innermost
+// is `inner` (an object's JSON).
+std::string nestedScene(int levels, const std::string& inner) {
+  std::string text = R"({"objects": [)";
+  for (int i = 1; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+  text += inner;
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneData, ShouldRefuseObjectsNestedDeeperThanTheLimitCountingTemplates) {
+  ASSERT_EQ(kMaxObjectNesting, 64);
+  ASSERT_EQ(load(nestedScene(64, R"({"name": "Deepest"})")), "");
+  EXPECT_TRUE(world.find("Deepest"));
+  EXPECT_EQ(load(nestedScene(65, R"({"name": "Deepest"})")),
+            "test.json: object \"Deepest\": objects nest deeper than 64 levels (children of children, counting those "
+            "of templates)");
+  // The tower template is 40 objects tall: under 24 others its top is the
+  // 64th level, under 25 the 65th.
+  ASSERT_EQ(load(nestedScene(25, R"({"template": "tower"})")), "");
+  std::string err = load(nestedScene(26, R"({"template": "tower"})"));
+  EXPECT_EQ(err, SceneLoader::templatePath("tower") + ": object \"Top\": objects nest deeper than 64 levels "
+                 "(children of children, counting those of templates)");
+
+  // Twenty thousand levels, far past what the stack would take, end the same way.
+  std::size_t before = world.objectCount();
+  EXPECT_NE(load(nestedScene(20000, "{}")).find("objects nest deeper than 64 levels"), std::string::npos);
+  EXPECT_EQ(world.objectCount(), before);
+}
+
+// Tunables with the ranges their comments would give.
+class Tunable : public Component {
+  GS_COMPONENT(Tunable, Component)
+
+ public:
+  static void describe(Describe<Tunable>& d) {
+    d.field("share", &Tunable::share, Range{0, 1})
+        .field("mass", &Tunable::mass, Range::above(0))
+        .field("taps", &Tunable::taps, Range::atLeast(2))
+        .field("size", &Tunable::size, Range::atLeast(0))
+        .field("delays", &Tunable::delays, Range{0, 60})
+        .field("deadZone", &Tunable::deadZone, Range{0, 0.3})
+        .property("radius", &Tunable::radius, &Tunable::setRadius, Range{0.1, 100});
+  }
+  float share = 0.5f;
+  float mass = 1;
+  float deadZone = 0;
+  int taps = 4;
+  Vec3 size{1, 1, 1};
+  std::vector<float> delays;
+  float radius() const { return radius_; }
+  void setRadius(float r) { radius_ = r; }
+
+ private:
+  float radius_ = 1;
+};
+
+TEST_F(SceneData, ShouldKeepTunablesInTheirRangesNamingTheFieldAndTheRange) {
+  struct Case {
+    const char* fields;
+    const char* expected;  // "" when the values load
+  };
+  const Case cases[] = {
+      {R"("share": 0, "mass": 0.001, "taps": 2, "size": [0, 0, 0], "delays": [0, 60], "radius": 0.1)", ""},
+      {R"("share": 1, "radius": 100, "deadZone": 0.3)", ""},
+      {R"("deadZone": 0.30001)", "field \"Tunable.deadZone\": expected a number from 0 to 0.3, got 0.30001"},
+      {R"("share": 1.5)", "field \"Tunable.share\": expected a number from 0 to 1, got 1.5"},
+      {R"("share": -0.01)", "field \"Tunable.share\": expected a number from 0 to 1, got -0.01"},
+      {R"("mass": 0)", "field \"Tunable.mass\": expected a number above 0, got 0"},
+      {R"("taps": 1)", "field \"Tunable.taps\": expected a number of at least 2, got 1"},
+      {R"("size": [1, -2, 1])", "field \"Tunable.size\": item 1: expected a number of at least 0, got -2"},
+      {R"("delays": [5, 61])", "field \"Tunable.delays\": item 1: expected a number from 0 to 60, got 61"},
+      {R"("radius": 0.05)", "field \"Tunable.radius\": expected a number from 0.1 to 100, got 0.05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    std::string err = load(std::string(R"({"objects": [{"name": "T", "components": [{"type": "Tunable", )") + c.fields +
+                           "}]}]}");
+    if (*c.expected) {
+      EXPECT_EQ(err, std::string("test.json: object \"T\", ") + c.expected);
+    } else {
+      ASSERT_EQ(err, "");
+    }
+  }
+  const FieldInfo* share = Tunable::staticType().field("share");
+  ASSERT_TRUE(share && share->range);
+  EXPECT_EQ(share->range->describe(), "a number from 0 to 1") << "the description states the range";
+  EXPECT_FALSE(Tunable::staticType().field("delays")->range->contains(60.5));
+}
 
 TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
   std::string err = world.loadSceneNow("Malformed");
@@ -143,3 +256,6 @@ TEST_F(SceneData, ShouldReportMalformedSceneFilesByName) {
 
 }  // namespace
 }  // namespace gs::test
+
+using gs::test::Tunable;
+GS_REGISTER_COMPONENT(Tunable)

@@ -57,7 +57,7 @@ TEST_F(Scenes, ShouldRefuseUnknownScenesAndIndicesWithoutChangingAnything) {
   EXPECT_FALSE(world.loadScene(-1));
   world.step(1.0f / 60.0f);
   EXPECT_EQ(world.activeScene().name(), "First");
-  EXPECT_NE(world.loadSceneNow("Broken").find("malformed JSON"), std::string::npos);
+  EXPECT_NE(world.loadSceneNow("Broken").find("scenes/Broken.json:2:1: syntax error"), std::string::npos);
 }
 
 TEST_F(Scenes, ShouldLetASecondSingletonRemoveItself) {

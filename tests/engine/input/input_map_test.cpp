@@ -46,7 +46,7 @@ TEST(InputMapFile, BrokenEntriesAreNamedInTheMessage) {
   };
   const std::vector<Case> cases = {
       {"[1, 2]", {"the file", "must be an object"}},
-      {"{\"sticks\": {}", {"not valid JSON"}},
+      {"{\"sticks\": {}", {"broken.json:1:14: syntax error while parsing object"}},
       {R"({"stick": {}})", {"unknown entry \"stick\""}},
       {R"({"sticks": {"Joystick": {"radius": 0.1}}})", {"sticks.Joystick", "needs an \"area\""}},
       {R"({"sticks": {"Joystick": {"area": [0, 0, 0.5, 0.5], "radius": 0}}})", {"sticks.Joystick.radius", "above 0"}},

@@ -1,8 +1,11 @@
 // The on-screen controls: the stick under a finger, the look pad, buttons
-// drawn on the pad, the interface taking touches, sensitivity, the layout
-// and views the HUD draws from, and the bot's synthetic touches.
+// drawn on the pad, the interface taking touches (and the synthetic ones
+// handed to it), touch play, sensitivity, the layout and views the HUD
+// draws from, and the bot's synthetic touches.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "input_test_support.h"
 
@@ -115,6 +118,100 @@ TEST_F(InputTest, TheInterfaceKeepsTheTouchesItTakes) {
   input.touchUp(1, {850, 100});
   frame();
   EXPECT_FALSE(input.action("fire", ActionEvent::Up)) << "nor press what it ends on";
+}
+
+// The bot taps an end screen's button with a finger of its own: the touch
+// the interface takes reaches it as a player's would. A real finger gets
+// there through the window's events, so it is not handed on a second time.
+TEST_F(InputTest, SyntheticTouchesTheInterfaceTakesAreHandedToIt) {
+  struct Handed {
+    InterfaceTouch phase;
+    int pointer;
+    Vec2 at;
+  };
+  std::vector<Handed> handed;
+  input.setTouchFilter([](Vec2 p) { return p.x > 900 && p.y > 400; });
+  input.setInterfaceTouches(
+      [&](InterfaceTouch phase, int pointer, Vec2 at) { handed.push_back({phase, pointer, at}); });
+
+  input.touchDown(1, {950, 450});
+  input.touchDown(2, {100, 100});  // on the stick: the kit's
+  EXPECT_TRUE(handed.empty()) << "nothing reaches the interface before the frame it belongs to";
+  frame();
+  input.touchMove(1, {960, 460});
+  frame();
+  input.touchUp(1, {960, 460});
+  frame();
+  ASSERT_EQ(handed.size(), 3u);
+  EXPECT_EQ(handed[0].phase, InterfaceTouch::Down);
+  EXPECT_EQ(handed[1].phase, InterfaceTouch::Move);
+  EXPECT_EQ(handed[2].phase, InterfaceTouch::Up);
+  expectNear(handed[0].at, {950, 450}, "down where the finger landed");
+  expectNear(handed[2].at, {960, 460}, "up where it was lifted");
+  for (const Handed& h : handed) {
+    EXPECT_EQ(h.pointer, handed[0].pointer) << "one finger, one pointer";
+    EXPECT_GE(h.pointer, Input::kSyntheticPointerBase) << "apart from the mouse's and real fingers' ids";
+  }
+  EXPECT_TRUE(input.stickView("Joystick").pressed) << "the stick's finger stays the kit's";
+
+  // A button the interface covers: the bot's press goes to the interface.
+  input.setTouchFilter([](Vec2) { return true; });
+  input.pressAction("fire");
+  frame();
+  EXPECT_FALSE(input.action("fire", ActionEvent::Press));
+  ASSERT_EQ(handed.size(), 4u);
+  EXPECT_NE(handed[3].pointer, handed[0].pointer);
+
+  feed(fingerEvent(SDL_FINGERDOWN, 3, 0.95f, 0.1f));
+  frame();
+  feed(fingerEvent(SDL_FINGERUP, 3, 0.95f, 0.1f));
+  frame();
+  EXPECT_EQ(handed.size(), 4u) << "a real finger is not handed on";
+}
+
+// The on-screen controls are for a touch player: a finger on the screen
+// starts touch play, any other way of playing ends it.
+TEST_F(InputTest, TouchPlayStartsWithAFingerAndEndsWithAnyOtherDevice) {
+  EXPECT_FALSE(input.touchPlay()) << "a desktop game starts without the touch controls";
+  struct Step {
+    const char* what;
+    std::function<void()> feed;
+    bool touchPlay;
+  };
+  const std::vector<Step> steps = {
+      {"a finger", [&] { feed(fingerEvent(SDL_FINGERDOWN, 1, 0.7f, 0.5f)); }, true},
+      {"a key", [&] { feed(keyEvent(SDL_SCANCODE_W, true)); }, false},
+      {"a synthetic finger", [&] { input.touchDown(4, {700, 250}); }, true},
+      {"the held mouse looking",
+       [&] {
+         input.setMouseCaptured(true);
+         feed(mouseMotionEvent(10, 10, 5, 0));
+       },
+       false},
+      {"a finger", [&] { feed(fingerEvent(SDL_FINGERDOWN, 5, 0.7f, 0.5f)); }, true},
+      {"the free mouse on the controls",
+       [&] {
+         input.setMouseCaptured(false);
+         feed(mouseButtonEvent(SDL_BUTTON_LEFT, true, 750, 250));
+       },
+       false},
+      {"the bot's press", [&] { input.pressAction("jump"); }, true},
+      {"a gamepad stick at rest", [&] { feed(padAxisEvent(3, SDL_CONTROLLER_AXIS_LEFTX, 0.1f)); }, true},
+      {"a gamepad stick pushed", [&] { feed(padAxisEvent(3, SDL_CONTROLLER_AXIS_LEFTX, 0.8f)); }, false},
+      {"a finger again", [&] { feed(fingerEvent(SDL_FINGERDOWN, 2, 0.2f, 0.5f)); }, true},
+      {"a gamepad button", [&] { feed(padButtonEvent(3, SDL_CONTROLLER_BUTTON_A, true)); }, false},
+  };
+  for (const Step& s : steps) {
+    s.feed();
+    frame();
+    EXPECT_EQ(input.touchPlay(), s.touchPlay) << "after " << s.what;
+  }
+  input.setTouchPlayPinned(true);
+  feed(keyEvent(SDL_SCANCODE_1, true));
+  frame();
+  EXPECT_TRUE(input.touchPlay()) << "pinned: the bot presses number keys but plays by touch";
+  input.setTouchPlayPinned(false);
+  EXPECT_FALSE(input.touchPlay());
 }
 
 TEST_F(InputTest, SensitivityScalesTheAxes) {

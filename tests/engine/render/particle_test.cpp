@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
+#include "tests/support/record_round_trip.h"
 
 namespace gs::test {
 namespace {
@@ -144,6 +145,16 @@ TEST_F(Particles, ShouldBounceOffTheWorldAndReportEachObjectHitOncePerFrame) {
   ps->Emit(1);
   ps->simulate(0.05f);
   EXPECT_EQ(fireEar.hits.size(), 1u);
+}
+
+TEST(ParticleBursts, ABurstReadsBackWhatItWritesAndRefusesNegativeTimesAndCounts) {
+  IdentityContext ctx;
+  expectRecordRoundTrip<ParticleBurst>({{"time", 0.5}, {"count", 30}}, ctx);
+  for (const char* broken : {R"({"time": -1})", R"({"count": -3})", R"({"count": 2.5})"}) {
+    ParticleBurst burst;
+    EXPECT_NE(FieldCodec<ParticleBurst>::decode(Json::parse(broken), burst, ctx), "") << broken;
+    EXPECT_EQ(burst.count, 10) << broken;
+  }
 }
 
 }  // namespace

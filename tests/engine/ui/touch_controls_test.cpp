@@ -1,8 +1,10 @@
 // [UI][TouchControls] The on-screen touch controls drawn from the input
 // kit: where the stick, its knob, the pad marks and the buttons land in the
 // interface's batch, how holding a control changes them, the styles of scene
-// data, and that the drawing never takes a touch from the kit. [UI][IconImage]
+// data, that the drawing never takes a touch from the kit, and when they are
+// drawn at all (for a touch player, never under a full-screen panel). [UI][IconImage]
 // The HUD's icons from the same pictures.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/touch_icons.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/record_round_trip.h"
 
 namespace gs::test {
 namespace {
@@ -35,13 +38,14 @@ constexpr const char* kMap = R"({
   }
 })";
 
-Json hudScene(const std::string& controls) {
+// The HUD with its touch controls, and `more` objects after it.
+Json hudScene(const std::string& controls, const std::string& more = "") {
   return Json::parse(R"({"objects": [
     {"id": "hud", "name": "HUD", "components": [{"type": "Canvas", "inputEnabled": true}],
      "children": [{"id": "touch", "name": "Touch", "components": [
        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
        {"type": "TouchControls", "id": "controls", "idleOpacity": 0.4, "pressedOpacity": 0.9,
-        "controls": )" + controls + R"(}]}]}]})");
+        "controls": )" + controls + R"(}]}]})" + more + "]}");
 }
 
 constexpr const char* kStyles = R"([
@@ -81,13 +85,15 @@ class TouchControlsTest : public ::testing::Test {
     InputMap map;
     ASSERT_EQ(InputMap::parse(kMap, "test map", map), "");
     world.system<Input>().setMap(map);
+    // Most cases draw what a touch player sees.
+    world.system<Input>().setTouchPlayPinned(true);
   }
   void TearDown() override {
     world.system<Input>().releaseAll();
     Screen::setSize(1280, 720);
   }
-  std::string load(const std::string& controls) {
-    std::string err = SceneLoader::loadSceneJson(world, hudScene(controls), "hud.json");
+  std::string load(const std::string& controls, const std::string& more = "") {
+    std::string err = SceneLoader::loadSceneJson(world, hudScene(controls, more), "hud.json");
     if (err.empty()) world.step(1 / 60.f);
     return err;
   }
@@ -247,6 +253,57 @@ TEST_F(TouchControlsTest, DrawingTheControlsNeverTakesATouchFromTheKit) {
   EXPECT_FALSE(world.system<UiSystem>().isOverInterface(input().stickView("Joystick").centre));
 }
 
+// How many of the kit's pictures (rings, discs, icons) the interface draws.
+int touchPictures(const std::vector<Quad>& quads) {
+  return static_cast<int>(
+      std::count_if(quads.begin(), quads.end(), [](const Quad& q) { return q.texture == touchPictureAtlas().get(); }));
+}
+
+TEST_F(TouchControlsTest, TheyAreDrawnForATouchPlayerOnlyOrWhereAlwaysWanted) {
+  input().setTouchPlayPinned(false);
+  ASSERT_EQ(load(kStyles), "");
+  EXPECT_EQ(touchPictures(draw()), 0) << "a desktop player sees no touch controls";
+  input().touchDown(1, {700, 250});
+  world.step(1 / 60.f);
+  EXPECT_GT(touchPictures(draw()), 0) << "a finger on the screen brings them";
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  input().handleEvent(key);
+  world.step(1 / 60.f);
+  EXPECT_EQ(touchPictures(draw()), 0) << "back at the keyboard, they go";
+
+  // The touch settings show the controls they adjust to every player.
+  TouchControls* controls = world.findObjectOfType<TouchControls>();
+  ASSERT_TRUE(controls);
+  controls->always = true;
+  EXPECT_GT(touchPictures(draw()), 0);
+}
+
+// An end screen's panel covers the screen and takes every touch: the
+// controls under it could not be used, so they are not drawn over it.
+TEST_F(TouchControlsTest, TheyAreNotDrawnUnderAPanelOverTheWholeScreen) {
+  const std::string panels = R"(,
+    {"id": "end", "name": "End Screen", "components": [{"type": "Canvas", "sortingOrder": 20, "inputEnabled": true}],
+     "children": [
+       {"id": "panel", "name": "Panel", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "Image", "color": [0, 0, 0, 0.7]}],
+        "children": [{"id": "button", "name": "Button", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 60]}, {"type": "Image"}]}]},
+       {"id": "badge", "name": "Badge", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [80, 80]},
+         {"type": "Image"}]}]})";
+  ASSERT_EQ(load(kStyles, panels), "");
+  EXPECT_EQ(touchPictures(draw()), 0) << "the panel is up";
+  SceneObject* panel = world.find("End Screen/Panel");
+  ASSERT_TRUE(panel);
+  panel->setActive(false);
+  EXPECT_GT(touchPictures(draw()), 0) << "a small badge in a corner leaves them be";
+  panel->setActive(true);
+  EXPECT_EQ(touchPictures(draw()), 0);
+}
+
 TEST_F(TouchControlsTest, StylesInSceneDataAreChecked) {
   struct Case {
     const char* controls;
@@ -293,6 +350,13 @@ TEST_F(TouchControlsTest, AHudIconDrawsItsPictureSquareAndRefusesUnknownNames) {
   EXPECT_FLOAT_EQ(crosses[0].centre.y, 500 - 20 - 15);
   EXPECT_FLOAT_EQ(crosses[0].color.r, 0.9f);
   EXPECT_EQ(world.system<UiSystem>().raycast(crosses[0].centre), nullptr);
+}
+
+TEST(TouchControlStyles, AStyleReadsBackWhatItWritesAndRefusesAnUnknownMember) {
+  IdentityContext ctx;
+  expectRecordRoundTrip<TouchControlStyle>({{"control", "fire"}, {"label", "FIRE"}, {"icon", "fire"},
+                                            {"color", {1, 0.5, 0.25, 1}}, {"size", 0.5}, {"hidden", true}},
+                                           ctx);
 }
 
 }  // namespace

@@ -139,6 +139,30 @@ TEST_F(ZombieDamageTest, HitsOnTheFallenBodyFinishItAndCountHeadShotsOnce) {
   EXPECT_EQ(z.zombie->boneControlType(), AIBoneControlType::Ragdoll) << "the dead stay down";
 }
 
+TEST_F(ZombieDamageTest, TheDeadSleepSoonAfterTheyLieStillAndStayAsleep) {
+  // A dead body stays down for good, so it stops costing the solver as soon
+  // as it lies still; one that will stand up sleeps on Bullet's 2 s.
+  ZombieParts dead = zombie();
+  ZombieParts fallen = zombie([](AIZombieStateMachine& sm) { sm.transform().setPosition({3, 0, 0}); });
+  dead.zombie->TakeDamage(dead.head->position(), {}, 100, dead.head, 0);
+  fallen.zombie->TakeDamage(fallen.lowerBody->position(), {}, 10, fallen.lowerBody, 0);
+  ASSERT_EQ(deaths, 1);
+  ASSERT_EQ(fallen.zombie->boneControlType(), AIBoneControlType::Ragdoll);
+  auto parts = [](const ZombieParts& z) { return std::vector<Rigidbody*>{z.lowerBody, z.upperBody, z.head}; };
+
+  seconds(1.5f);
+  for (Rigidbody* part : parts(dead)) EXPECT_TRUE(part->isSleeping()) << part->gameObject().name();
+  for (Rigidbody* part : parts(fallen)) EXPECT_FALSE(part->isSleeping()) << part->gameObject().name();
+  std::vector<Vec3> lying;
+  for (Rigidbody* part : parts(dead)) lying.push_back(part->transform().position());
+  seconds(1.0f);
+  for (std::size_t i = 0; i < lying.size(); ++i) {
+    Rigidbody* part = parts(dead)[i];
+    EXPECT_TRUE(part->isSleeping()) << part->gameObject().name();
+    EXPECT_EQ(part->transform().position(), lying[i]) << part->gameObject().name();
+  }
+}
+
 TEST_F(ZombieDamageTest, AHeadShotOnAStandingZombieIsNotCountedAsAHeadShot) {
   ZombieParts z = zombie();
   z.zombie->TakeDamage(z.head->position(), {0, 0, 0}, 10, z.head, 0);

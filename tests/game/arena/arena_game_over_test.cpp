@@ -1,6 +1,8 @@
 // [Arena] The end screen: it comes up once the player's death has stopped
 // the game, tells how many zombies went down, ignores presses for its first
-// seconds, then a press of fire plays the Arena again from the start.
+// seconds, says what to press (the button, to a touch player), then a press
+// of fire plays the Arena again from the start.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
@@ -75,7 +77,18 @@ TEST(ArenaGameOver, ComesUpWhenTheGameStopsAndAPressPlaysAgain) {
   EXPECT_EQ(world.time().timeScale, 0.0f);
 
   step(static_cast<int>(end->restartDelay * 60));
-  EXPECT_FALSE(end->hint->getText().empty()) << "the screen says what to press";
+  // The screen says what to press: the fire press above was a finger's, and
+  // a touch player's fire button lies under the panel.
+  EXPECT_EQ(end->hint->getText(), "Tap PLAY AGAIN to play again");
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  Input::current().handleEvent(key);
+  step();
+  EXPECT_EQ(end->hint->getText(), "Press FIRE or JUMP to play again") << "at the keyboard";
+  key.type = SDL_KEYUP;
+  Input::current().handleEvent(key);
+  step();
   press("fire");
   step();
 

@@ -1,6 +1,7 @@
 // [Arena] The horde keeps the Arena's fight going: a body lies for its
 // seconds and is then replaced by a newcomer far from the player; kills grow
-// the horde up to its cap; a size above the scene's count fills up at once.
+// the horde up to its cap; a size above the scene's count fills up at once;
+// drops share one mesh and go, blinking first, when nobody takes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/ai/game_scene_manager.h"
 #include "game/arena/arena_horde.h"
@@ -130,6 +132,48 @@ TEST_F(ArenaHordeTest, EveryFewBodiesLeaveAnAmmunitionBoxWhereTheyLay) {
   float nearest = 1e9f;
   for (ArmoredBox* b : boxes) nearest = std::min(nearest, distance(b->transform().position(), bodies[1]));
   EXPECT_LT(nearest, 1.5f) << "where the second body lay";
+}
+
+// A long fight drops a box every few kills; one nobody fetches must not stay
+// for ever, each with a mesh of its own.
+TEST_F(ArenaHordeTest, DropsNobodyTakesShareOneMeshAndGoAfterAMinuteBlinkingFirst) {
+  horde->dropEvery = 1;
+  horde->corpseSeconds = 0;
+  horde->variants.clear();  // no newcomers: the player stays unhurt while the drops wait
+  std::vector<ArmoredBox*> placed = world.findObjectsOfType<ArmoredBox>();
+  for (AIZombieStateMachine* z : zombies()) kill(*z);
+  step(2);
+  std::vector<Ref<SceneObject>> drops;
+  for (ArmoredBox* b : world.findObjectsOfType<ArmoredBox>())
+    if (std::find(placed.begin(), placed.end(), b) == placed.end()) drops.emplace_back(&b->gameObject());
+  ASSERT_EQ(drops.size(), 15u) << "one box per body";
+  auto renderersOf = [](const Ref<SceneObject>& drop) { return drop->getComponentsInChildren<MeshRenderer>(true); };
+  ASSERT_FALSE(renderersOf(drops[0]).empty());
+  for (const Ref<SceneObject>& d : drops)
+    for (MeshRenderer* r : renderersOf(d)) {
+      EXPECT_EQ(r->mesh, renderersOf(drops[0]).front()->mesh) << "every box draws the same mesh";
+      EXPECT_EQ(r->sharedMaterial(), renderersOf(drops[0]).front()->sharedMaterial());
+    }
+
+  // Shown all along until its last seconds, then blinking, then gone.
+  const int wait = static_cast<int>(horde->dropSeconds * 60);
+  const int blinkFrom = static_cast<int>((horde->dropSeconds - horde->dropBlinkSeconds) * 60);
+  int hiddenEarly = 0, hiddenLate = 0, shownLate = 0;
+  for (int frame = 2; frame < wait - 2; ++frame) {
+    step(1);
+    for (const Ref<SceneObject>& d : drops) {
+      ASSERT_TRUE(d.get()) << "gone too soon, at " << frame / 60.0f << " s";
+      bool shown = renderersOf(d).front()->enabled();
+      if (frame < blinkFrom - 2) hiddenEarly += shown ? 0 : 1;
+      else if (frame > blinkFrom + 2) (shown ? shownLate : hiddenLate) += 1;
+    }
+  }
+  EXPECT_EQ(hiddenEarly, 0);
+  EXPECT_GT(hiddenLate, 0) << "it blinks before it goes";
+  EXPECT_GT(shownLate, 0);
+  step(10);
+  for (const Ref<SceneObject>& d : drops) EXPECT_FALSE(d.get()) << "an untaken drop goes after its wait";
+  EXPECT_EQ(world.findObjectsOfType<ArmoredBox>().size(), placed.size()) << "the level's own box stays";
 }
 
 // A long fight spawns many zombies; the scene registry forgets the

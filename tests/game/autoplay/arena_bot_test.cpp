@@ -1,20 +1,30 @@
 // [Autoplay][Arena] End to end: the bot plays the Arena headless through the
 // touch controls and kills zombies, each kill arriving through the zombie's
-// OnDeath, with no error in the log; and it walks its paths without
-// rubbing along walls.
+// OnDeath, with no error in the log; it walks its paths without rubbing
+// along walls; it fetches ammunition boxes near it between fights; and when
+// the player dies it taps the end screen's button and goes on scoring in
+// the fresh Arena.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 
+#include "app/game_setup.h"
 #include "engine/core/application.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
 #include "game/ai/ai_zombie_state_machine.h"
+#include "game/arena/arena_game_over.h"
+#include "game/arena/arena_horde.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/player/character_manager.h"
+#include "game/weapons/changing_gun.h"
+#include "game/weapons/weapon_ammo.h"
 #include "tests/support/shipped_settings.h"
 
 namespace gs::test {
@@ -55,6 +65,77 @@ TEST(ArenaBot, ShouldKillFiveZombiesWithin180SecondsOfGameTime) {
     if (z->health() <= 0 && !z->enabled()) ++dead;
   EXPECT_EQ(dead, deaths) << "every kill is announced by OnDeath, once";
   EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
+}
+
+// A dropped box waits only a minute: a bot that fetched boxes only once
+// every weapon was dry let them all go and then had nothing to fight with.
+TEST(ArenaBot, ShouldFetchTheBoxesNearItBetweenFights) {
+  Random::seed(7);
+  World world(shippedProjectSettings());
+  ASSERT_EQ(world.loadSceneNow("Arena"), "");
+  world.step(1.0f / 60.0f);
+  // A lull: the horde is down and sends no newcomers.
+  world.findObjectOfType<ArenaHorde>()->variants.clear();
+  for (AIZombieStateMachine* z : world.findObjectsOfType<AIZombieStateMachine>())
+    for (Rigidbody* body : z->transform().root().gameObject().getComponentsInChildren<Rigidbody>(true))
+      if (body->gameObject().tag() == "Head") {
+        z->TakeDamage(body->position(), {0, 0, -1}, 1000, body, 0);
+        break;
+      }
+  CharacterManager* player = world.findObjectOfType<CharacterManager>();
+  ASSERT_TRUE(player);
+  Vec3 at = player->transform().position();
+  ASSERT_TRUE(SceneLoader::instantiate(world, "ammo_box", {at.x + 6, 0, at.z + 8}, Quat::identity()));
+  std::vector<Ref<SceneObject>> near;
+  for (ArmoredBox* b : world.findObjectsOfType<ArmoredBox>())
+    if (distance(b->transform().position(), at) < 20) near.emplace_back(&b->gameObject());
+  ASSERT_GE(near.size(), 2u) << "the level's box by the start and the one just dropped";
+  WeaponAmmo* pistol = world.find("HandsGun") ? world.find("HandsGun")->getComponent<WeaponAmmo>() : nullptr;
+  ASSERT_TRUE(pistol);
+  const int spare = pistol->Magazine;
+
+  world.create("Autoplay Bot").addComponent<AutoplayBot>();
+  auto taken = [&] { return std::none_of(near.begin(), near.end(), [](const Ref<SceneObject>& b) { return b.get(); }); };
+  for (int frame = 0; frame < 40 * 60 && !taken(); ++frame) world.step(1.0f / 60.0f);
+  EXPECT_TRUE(taken()) << "the bot leaves boxes lying with its guns still loaded";
+  EXPECT_GT(pistol->Magazine, spare);
+}
+
+// The end screen's panel covers the screen and takes every touch, so a tap
+// on fire never reaches the game there: the bot must press the screen's own
+// button, as a touch player does, and play on.
+TEST(ArenaBot, ShouldPressPlayAgainOnTheEndScreenAndGoOnScoring) {
+  Random::seed(7);
+  World world(shippedProjectSettings());
+  keepInterfaceTouchesFromThePad(world);  // the game's own wiring of touches and interface
+  ASSERT_EQ(world.loadSceneNow("Arena"), "");
+  AutoplayBot& bot = world.create("Autoplay Bot").addComponent<AutoplayBot>();
+  bot.gameObject().keepAcrossScenes();
+  auto step = [&] { world.step(1.0f / 60.0f); };
+  auto stepUntil = [&](auto done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) step();
+    return done();
+  };
+  ASSERT_TRUE(stepUntil([&] { return bot.kills() >= 2; }, 60 * 60)) << "it scores before it dies";
+
+  CharacterManager* player = world.findObjectOfType<CharacterManager>();
+  ASSERT_TRUE(player);
+  Ref<SceneObject> firstPlayer(&player->gameObject());
+  player->TakeDamage(1e7f, false, false);  // damage per second, over one frame
+  ASSERT_TRUE(stepUntil([&] { return world.time().timeScale == 0; }, 10 * 60)) << "a death stops the game";
+  auto endScreenShown = [&] {
+    ArenaGameOver* end = world.findObjectOfType<ArenaGameOver>();
+    return end && end->shown();
+  };
+  ASSERT_TRUE(stepUntil(endScreenShown, 60));
+  const int killsBefore = bot.kills();
+
+  EXPECT_TRUE(stepUntil([&] { return !firstPlayer.get() && world.time().timeScale > 0; }, 15 * 60))
+      << "still on the end screen after 15 s; the bot tapped its button " << bot.playAgainTaps() << " times";
+  EXPECT_EQ(bot.deaths(), 1);
+  EXPECT_GE(bot.playAgainTaps(), 1);
+  EXPECT_TRUE(stepUntil([&] { return bot.kills() >= killsBefore + 3; }, 90 * 60))
+      << "a fresh Arena, and the bot goes on: " << bot.kills() - killsBefore << " kills since";
 }
 
 // Level geometry the player's capsule pushes against sideways: walls, door

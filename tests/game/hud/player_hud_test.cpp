@@ -2,7 +2,8 @@
 // player_hud, in a small headless scene. The ammunition text on screen
 // follows the weapon in hand as it fires, reloads and is switched (the
 // counter moves to the new weapon as the switch starts); the health text is
-// the HUD's; the touch controls of the kit are drawn on it.
+// the HUD's and stays on one line; the touch controls of the kit are drawn
+// on it for a touch player.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +16,10 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_icons.h"
 #include "engine/ui/ui_system.h"
@@ -136,6 +139,12 @@ TEST_F(PlayerHudTest, TheHealthTextAndTheTouchControlsAreOnTheHud) {
   step(3);
   EXPECT_EQ(healthText->getComponent<Text>()->getText(), "62.5%");
 
+  // A finger on the screen makes this a touch player's HUD.
+  Input::current().touchDown(1, {640, 360});
+  step();
+  Input::current().touchUp(1, {640, 360});
+  step();
+
   // Every on-screen control of the shipped kit has its ring: one per button,
   // two for each stick (base and knob).
   const InputMap& map = Input::current().map();
@@ -152,6 +161,27 @@ TEST_F(PlayerHudTest, TheHealthTextAndTheTouchControlsAreOnTheHud) {
         ++rings;
   }
   EXPECT_EQ(rings, expected);
+}
+
+// Damage over time leaves health at values like 66.66666; the readout is
+// one line in its box however many digits it shows.
+TEST_F(PlayerHudTest, TheHealthReadoutStaysOnOneLineInItsBox) {
+  auto* health = world.find("Player")->getComponent<CharacterManager>();
+  Text* text = world.find("Health Text")->getComponent<Text>();
+  RectTransform* box = text->gameObject().getComponent<RectTransform>();
+  ASSERT_TRUE(health && text && box);
+  for (float value : {100.0f, 62.5f, 66.666664f, 99.99999f, 0.1234567f, 1.2345678e-5f}) {
+    health->_health = value;
+    step(2);
+    TextLayoutOptions o;
+    o.fontSize = text->fontSize;
+    o.alignment = text->alignment;
+    o.wrap = text->wrap;
+    o.forceBold = text->bold;
+    TextLayout layout = layoutText(text->getText(), box->rectSize(), o);
+    EXPECT_EQ(layout.lineCount, 1) << text->getText();
+    EXPECT_LE(layout.size.x, box->rectSize().x) << text->getText() << " runs out of its box";
+  }
 }
 
 // The weapon bar: a key (or a tap on a slot) asks for that weapon; the slot

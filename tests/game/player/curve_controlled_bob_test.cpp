@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "game/player/curve_controlled_bob.h"
+#include "tests/support/record_round_trip.h"
 
 namespace gs::test {
 namespace {
@@ -90,6 +91,29 @@ TEST_F(Bob, AFootstepSoundsOncePerBobCycleAtWalkingPace) {
   // 4 m/s for 10 s: the bob head covers 4 × 2 × 10 = 80 curve seconds, 40 cycles.
   for (int i = 0; i < 500; ++i) bob.GetVectorOffset(4.0f);
   EXPECT_EQ(steps, 40);
+}
+
+TEST(BobSettings, ReadBackWhatTheyWriteAndRefuseACurveWithoutKeysOrStoppedPlayHeads) {
+  IdentityContext ctx;
+  expectRecordRoundTrip<CurveControlledBob>(
+      {{"_bobcurve", Json::parse("[[0, 0, 0, 0], [0.5, 1, 0, 0], [1, 0, 0, 0]]")}, {"_horizontalMultiplier", 0.5},
+       {"_verticalMultiplier", 0.25}, {"_verticaltoHorizontalSpeedRatio", 3}, {"_baseInterval", 2}},
+      ctx);
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"_bobcurve": []})", "needs at least one key"},
+      {R"({"_verticaltoHorizontalSpeedRatio": 0})", "\"_verticaltoHorizontalSpeedRatio\" must be above 0"},
+      {R"({"_baseInterval": -1})", "\"_baseInterval\" must be above 0"},
+  };
+  for (const Case& c : cases) {
+    CurveControlledBob bob;
+    std::string err = FieldCodec<CurveControlledBob>::decode(Json::parse(c.json), bob, ctx);
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.json << " gave: " << err;
+    EXPECT_FLOAT_EQ(bob._baseInterval, 1) << "a refused head bob keeps its settings";
+  }
 }
 
 }  // namespace

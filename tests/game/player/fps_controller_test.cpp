@@ -9,6 +9,8 @@
 #include "engine/physics/physics.h"
 #include "game/progress/player_pref.h"
 #include "tests/game/player/player_fixture.h"
+#include "game/player/player_look.h"
+#include "tests/support/record_round_trip.h"
 
 namespace gs::test {
 namespace {
@@ -310,6 +312,20 @@ TEST_F(Movement, EscapeLetsTheMouseGoAndTakesItBackAndAStoppedGameLetsItGo) {
   frames(1);
   EXPECT_FALSE(input().mouseCaptured()) << "an end screen's buttons can be clicked";
   world.setTimeScale(1.0f);
+}
+
+TEST(LookSettings, ReadBackWhatTheyWriteAndRefuseAPitchRangeOutsideTheVertical) {
+  IdentityContext ctx;
+  expectRecordRoundTrip<PlayerLook>({{"XSensitivity", 1.5}, {"YSensitivity", 3}, {"clampVerticalRotation", false},
+                                     {"MinimumX", -45}, {"MaximumX", 60}, {"smooth", true}, {"smoothTime", 8},
+                                     {"lockCursor", false}},
+                                    ctx);
+  for (const char* broken : {R"({"MinimumX": 10, "MaximumX": 5})", R"({"MaximumX": 95})", R"({"MinimumX": -91})"}) {
+    PlayerLook look;
+    std::string err = FieldCodec<PlayerLook>::decode(Json::parse(broken), look, ctx);
+    EXPECT_NE(err.find("MinimumX and MaximumX must lie in -90..90"), std::string::npos) << broken << " gave: " << err;
+    EXPECT_FLOAT_EQ(look.MaximumX, 90) << "a refused look keeps its settings";
+  }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
-// [Player][Health][FirstAidKit] The keyboard set-up's health: damage, the
-// blood tint, the HUD text, and first-aid kits that bob, spin and heal.
+// [Player][Health][FirstAidKit][Walker] The keyboard set-up's health: damage,
+// the blood tint, the HUD text, and first-aid kits that bob, spin and heal;
+// its walker, made from scene data, walking and running on the keys, and
+// turned by its look.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/core/scene_loader.h"
+#include "engine/input/input.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -10,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/player/first_aid_kit.h"
 #include "game/player/health.h"
+#include "game/player/keyboard_player.h"
 
 namespace gs::test {
 namespace {
@@ -112,6 +118,82 @@ TEST_F(KeyboardSetup, AKitBobsBetweenItsStartAndOneUnitAboveAndSpins) {
   float yaw = kit.transform().eulerAngles().y;
   // 4 s at 30 degrees per second.
   EXPECT_NEAR(yaw, 120.0f, 1.0f);
+}
+
+void holdKey(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  Input::current().handleEvent(e);
+}
+
+TEST_F(KeyboardSetup, TheWalkerFromSceneDataWalksAlongItsFacingOnWAndRunsWithLeftCtrl) {
+  ASSERT_EQ(SceneLoader::loadSceneJson(world, Json::parse(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Walker", "layer": "Player", "position": [0, 1, 0], "rotation": [0, 90, 0], "components": [
+      {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
+      {"type": "Rigidbody"},
+      {"type": "RigidbodyWalker", "forwardSpeed": 4, "runMultiplier": 1.5},
+      {"type": "PlayerWalk"}, {"type": "PlayerSitDown"}, {"type": "PlayerCollisionDetection"}]}]})"),
+                                       "walker.json"),
+            "");
+  SceneObject* walkerObject = world.find("Walker");
+  ASSERT_NE(walkerObject, nullptr);
+  auto* walker = walkerObject->getComponent<RigidbodyWalker>();
+  ASSERT_NE(walker, nullptr);
+  frames(30);
+  EXPECT_TRUE(walker->Grounded()) << "standing on the ground";
+
+  // The ground's friction takes a little of each step's speed.
+  holdKey(SDL_SCANCODE_W, true);
+  frames(30);
+  Vec3 v = walker->Velocity();
+  EXPECT_NEAR(v.x, 4, 0.2f) << "turned 90 degrees, its facing is +x";
+  EXPECT_NEAR(v.z, 0, 0.05f);
+  holdKey(SDL_SCANCODE_LCTRL, true);
+  frames(5);
+  EXPECT_TRUE(walker->Running());
+  EXPECT_NEAR(walker->Velocity().x, 6, 0.3f);
+  holdKey(SDL_SCANCODE_LCTRL, false);
+  holdKey(SDL_SCANCODE_W, false);
+  frames(5);
+  EXPECT_NEAR(walker->Velocity().x, 0, 0.05f);
+
+  // Space jumps from the ground, and the walker lands again.
+  holdKey(SDL_SCANCODE_SPACE, true);
+  frames(1);
+  holdKey(SDL_SCANCODE_SPACE, false);
+  frames(3);
+  EXPECT_TRUE(walker->Jumping());
+  EXPECT_GT(walkerObject->transform().position().y, 1.05f);
+  frames(90);
+  EXPECT_TRUE(walker->Grounded());
+  EXPECT_FALSE(walker->Jumping());
+}
+
+TEST_F(KeyboardSetup, TheWalkersLookTurnsItAndTiltsItsCameraWhileItLives) {
+  SceneObject& eye = world.create("Eye", &player->transform());
+  auto& look = player->addComponent<WalkerLook>();
+  look.camera.reset(&eye.transform());
+  look.playerHealth.reset(health);
+  frames(1);
+  Input::current().dragPad("Touchpad", {200, -100});
+  frames(1);
+  Input::current().releasePad("Touchpad");
+  frames(1);
+  float yaw = player->transform().eulerAngles().y;
+  EXPECT_GT(yaw, 1.0f);
+  EXPECT_LT(yaw, 180.0f);
+  EXPECT_GT(angle(eye.transform().localRotation(), Quat::identity()), 1.0f) << "the camera tilts";
+  EXPECT_NEAR(eye.transform().localEulerAngles().y, 0.0f, 1e-3f) << "only the body turns";
+
+  health->SetDamage(100);
+  Input::current().dragPad("Touchpad", {200, 0});
+  frames(1);
+  Input::current().releasePad("Touchpad");
+  EXPECT_FLOAT_EQ(player->transform().eulerAngles().y, yaw) << "the dead look nowhere";
 }
 
 }  // namespace

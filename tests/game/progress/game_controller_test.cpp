@@ -48,11 +48,11 @@ TEST_F(GameControllerTest, FirstStartWithNoFileSetsDefaultsAndWritesTheFile) {
   EXPECT_FALSE(gc.isGameStartedFirstTime);
   EXPECT_TRUE(gc.weaponp.isNull()) << "no scene set-up gave weapon powers";
 
-  // The consent keys are stored, and flushed to the preference file.
+  // The privacy key is stored and flushed to the preference file; the ad
+  // consent is left unanswered for the player.
   PreferenceStore onDisk(dataDir() + "/prefs.json");
-  EXPECT_TRUE(onDisk.hasKey(prefkey::kGdpr));
+  EXPECT_FALSE(onDisk.hasKey(prefkey::kGdpr));
   EXPECT_TRUE(onDisk.hasKey(prefkey::kPrivacy));
-  EXPECT_EQ(onDisk.getInt(prefkey::kGdpr, -1), 0);
   EXPECT_EQ(onDisk.getInt(prefkey::kPrivacy, -1), 0);
 
   ASSERT_TRUE(fileExists(savePath()));
@@ -70,7 +70,7 @@ TEST_F(GameControllerTest, ALaterStartKeepsTheConsentChoice) {
   PlayerPrefs::SetInt(prefkey::kGdpr, 1);
   GameController::instance.reset();
   addController("Second run");
-  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kGdpr), 1) << "only a first start writes the consent key";
+  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kGdpr), 1) << "a later start keeps the player's answer";
 }
 
 // The record a player mid-game would have, written straight to the file.

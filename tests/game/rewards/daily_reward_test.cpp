@@ -59,10 +59,12 @@ TEST_F(DailyRewardTest, TheNextDayWindowIsHalfOpenAndAMissedDayRestartsTheStreak
     double elapsed;
     std::optional<int> paid;
     int diaAfter;
+    bool startsAgainNow = false;  // the last payout lay ahead of the clock
   };
   const Case cases[] = {
       {0, std::nullopt, 2},
-      {-3'600, std::nullopt, 2},
+      {-3'600, std::nullopt, 2, true},
+      {-30 * 86'400, std::nullopt, 2, true},
       {86'400 - kTick, std::nullopt, 2},
       {86'400, 2, 3},
       {129'600, 2, 3},
@@ -84,8 +86,26 @@ TEST_F(DailyRewardTest, TheNextDayWindowIsHalfOpenAndAMissedDayRestartsTheStreak
     EXPECT_EQ(paid, c.paid);
     EXPECT_EQ(daily.dia, c.diaAfter);
     EXPECT_EQ(savedDaily("daily").dia, c.diaAfter);
-    EXPECT_EQ(savedDaily("daily").time, c.paid ? now : start) << "written only on a payout";
+    EXPECT_EQ(savedDaily("daily").time, c.paid || c.startsAgainNow ? now : start)
+        << "written on a payout, or when the clock went back";
   }
+}
+
+TEST_F(DailyRewardTest, AClockSetBackNeverPaysAndWaitsOneDayAtMost) {
+  ASSERT_TRUE(saveRewardFile("daily", SaveDaily{now, 2}));
+  advance(-40 * 86'400);
+  DailyReward daily("daily", 4);
+  int paid = 0;
+  daily.AddCallBack([&](int) { ++paid; });
+  daily.Check();
+  EXPECT_EQ(paid, 0);
+  advance(86'400 - 1);
+  daily.Check();
+  EXPECT_EQ(paid, 0);
+  advance(1);
+  daily.Check();
+  EXPECT_EQ(paid, 1) << "a day after the clock went back, not forty";
+  EXPECT_EQ(daily.dia, 3);
 }
 
 TEST_F(DailyRewardTest, ALaterSessionReadsTheStreakAndLogsIt) {

@@ -97,6 +97,19 @@ TEST_F(TimeRewardTest, APayoutOutsideSequenceModeStoresStepZeroButKeepsTheStepIn
   EXPECT_EQ(savedTime("time").index, 0);
 }
 
+TEST_F(TimeRewardTest, AClockSetBackNeverPaysAndWaitsOnePeriodAtMost) {
+  TimeReward timer("time", 0, 0, 12);
+  int paid = 0;
+  timer.AddCallBack([&](int) { ++paid; });
+  advance(-10 * 86'400);
+  timer.Check();
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(savedTime("time").time, now) << "the wait starts again from the clock's present";
+  advance(43'200 + 1);
+  timer.Check();
+  EXPECT_EQ(paid, 1) << "twelve hours after the clock went back, not ten days";
+}
+
 TEST_F(TimeRewardTest, ALaterSessionContinuesTheWait) {
   { TimeReward first("time", 100); }
   advance(60);
