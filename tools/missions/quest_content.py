@@ -84,8 +84,9 @@ def row_template():
 
 
 def objective_list(h):
-    """The kill objective, the list of quest rows and the pop-up, for the HUD."""
-    kill = h.image("killObjective", "Kill Objective", h.at((0, 1), (20, -250), (360, 40), (0, 1)), (0, 0, 0, 0.45),
+    """The kill objective, the list of quest rows and the pop-up, for the HUD;
+    the list stands right of the weapon bar, under the minimap."""
+    kill = h.image("killObjective", "Kill Objective", h.at((0, 1), (190, -250), (360, 40), (0, 1)), (0, 0, 0, 0.45),
                    blocks=False, active=False, children=[
                        h.label("killObjectiveText", "Kill Objective Text", "", h.rect((0, 0), (1, 1), (12, 0), (-24, 0)),
                                20, GOLD, True, 3)])
@@ -93,7 +94,7 @@ def objective_list(h):
         h.rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
         {"type": "VerticalLayout", "spacing": 4, "padding": [0, 0, 0, 0], "fitHeight": True, "controlWidth": True}])
     viewport = h.ui("questListView", "Objective List", [
-        h.at((0, 1), (20, -296), (360, 180), (0, 1)),
+        h.at((0, 1), (190, -296), (360, 180), (0, 1)),
         {"type": "ScrollRect", "content": "questList", "vertical": True, "horizontal": False,
          "scrollSensitivity": 30}], [content])
     popup = h.image("questPopup", "Objective Complete", h.at((0.5, 0.5), (0, 120), (520, 70)), (0, 0, 0, 0.6),

@@ -183,7 +183,8 @@ def mission_notices():
                      active=False, extra=[dict(slide)],
                      children=[label(oid + "Text", "Text", text, fill(), 26, GOLD if "HEAD" in text else PALE, True)])
                for oid, text in NOTICES]
-    cash = image("cash", "Cash", at((1, 1), (-110, -150), (180, 44)), (0.05, 0.06, 0.08, 0.7), active=False,
+    # The cash strip stands under the coin count, clear of the right-hand buttons.
+    cash = image("cash", "Cash", at((1, 1), (-420, -150), (120, 40)), (0.05, 0.06, 0.08, 0.7), active=False,
                  extra=[dict(slide, moveInFrom=1, moveOutTo=1)],
                  children=[label("cashText", "Amount", "0", fill(), 24, GOLD, True)])
     sounds = [ui(oid + "Sound", name, [{"type": "SoundPlayer", "id": oid, "clip": clip, "volume": volume,
