@@ -130,11 +130,11 @@ void BM_RagdollInCrowd(benchmark::State& state) {
 BENCHMARK(BM_RagdollInCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // GS_CROWD_COUNT_ONLY=ZOMBIES[:dense] builds that crowd, lets it settle and
-// runs the measured frames inside countedFrames alone, for counting their
-// instructions and cache misses with callgrind
-// (--toggle-collect='*countedFrames*').
-__attribute__((noinline)) void countedFrames(bench::ZombieArena& arena) {
-  for (int i = 0; i < kMeasuredFrames; ++i) arena.frame();
+// runs GS_CROWD_COUNT_FRAMES frames (the measured 600 by default) inside
+// countedFrames alone, for counting their instructions and cache misses
+// with callgrind (--toggle-collect='*countedFrames*').
+__attribute__((noinline)) void countedFrames(bench::ZombieArena& arena, int frames) {
+  for (int i = 0; i < frames; ++i) arena.frame();
 }
 
 int countOnly(const char* what) {
@@ -145,10 +145,18 @@ int countOnly(const char* what) {
     std::fprintf(stderr, "GS_CROWD_COUNT_ONLY: expected ZOMBIES or ZOMBIES:dense, got '%s'\n", what);
     return 2;
   }
+  long frames = kMeasuredFrames;
+  if (const char* count = std::getenv("GS_CROWD_COUNT_FRAMES")) {
+    frames = std::strtol(count, &rest, 10);
+    if (frames <= 0 || frames > 1000000 || *rest != '\0') {
+      std::fprintf(stderr, "GS_CROWD_COUNT_FRAMES: expected a count of frames, got '%s'\n", count);
+      return 2;
+    }
+  }
   const int n = static_cast<int>(zombies);
   bench::ZombieArena arena(n, 120, arenaScale(n, dense ? kSameDensity : kFixedArena));
-  countedFrames(arena);
-  std::printf("%d zombies, %d frames\n", n, kMeasuredFrames);
+  countedFrames(arena, static_cast<int>(frames));
+  std::printf("%d zombies, %ld frames\n", n, frames);
   return 0;
 }
 
