@@ -84,6 +84,10 @@ class AIZombieStateMachine : public AIStateMachine {
   };
   PlayerSight& playerSight() { return _playerSight; }
 
+  // Metres from the nearest player beyond which an animated zombie's bones
+  // are posed at half the frame rate.
+  static constexpr float kHalfRatePoseDistance = 25.0f;
+
   virtual bool isTrackingPlayer() const { return _playerTrackingTimer > 0.0f; }
   virtual void StartPlayerTracking();
   virtual void StopTrackingPlayer();
