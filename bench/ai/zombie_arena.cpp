@@ -55,16 +55,21 @@ SceneObject& box(World& w, Vec3 centre, Vec3 size) {
 
 namespace bench {
 
-ZombieArena::ZombieArena(int zombies, int settleFrames) {
+float ZombieArena::sameDensityScale(int zombies) {
+  return std::sqrt(static_cast<float>(zombies) / static_cast<float>(kDenseZombies));
+}
+
+ZombieArena::ZombieArena(int zombies, int settleFrames, float lengthScale) : scale(lengthScale) {
   Application::setHeadless(true);
   Random::seed(7);
   GP_manager::isGameStarted = true;
   world.create("Scene Manager").addComponent<GameSceneManager>();
-  box(world, {0, -0.5f, 0}, {2 * kHalf, 1, 2 * kHalf});
+  const float half = kHalf * scale;
+  box(world, {0, -0.5f, 0}, {2 * half, 1, 2 * half});
   for (float s : {-1.0f, 1.0f}) {
-    box(world, {kHalf * s, 1.5f, 0}, {0.5f, 3, 2 * kHalf});
-    box(world, {0, 1.5f, kHalf * s}, {2 * kHalf, 3, 0.5f});
-    box(world, {10 * s, 1.5f, 10 * s}, {6, 3, 0.5f});
+    box(world, {half * s, 1.5f, 0}, {0.5f, 3, 2 * half});
+    box(world, {0, 1.5f, half * s}, {2 * half, 3, 0.5f});
+    box(world, {10 * scale * s, 1.5f, 10 * scale * s}, {6 * scale, 3, 0.5f});
   }
   world.system<NavigationSystem>().build(NavMeshBuildSettings{});
 
@@ -84,7 +89,7 @@ ZombieArena::ZombieArena(int zombies, int settleFrames) {
   for (int i = 0; i < 8; ++i) {
     float a = static_cast<float>(i) / 8 * 2 * kPi;
     SceneObject& w = world.create("Waypoint");
-    w.transform().setPosition({std::cos(a) * 22, 0, std::sin(a) * 22});
+    w.transform().setPosition({std::cos(a) * 22 * scale, 0, std::sin(a) * 22 * scale});
     route.Waypoints.emplace_back(&w.transform());
   }
 
@@ -110,10 +115,10 @@ ZombieArena::ZombieArena(int zombies, int settleFrames) {
 
   // Zombies on a grid, facing every way, patrolling one shared route at random.
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(zombies))));
-  float spacing = 2 * (kHalf - 3) / static_cast<float>(side);
+  float spacing = 2 * (half - 3) / static_cast<float>(side);
   for (int i = 0; i < zombies; ++i) {
-    Vec3 at{-kHalf + 3 + spacing * (static_cast<float>(i % side) + 0.5f), 0,
-            -kHalf + 3 + spacing * (static_cast<float>(i / side) + 0.5f)};
+    Vec3 at{-half + 3 + spacing * (static_cast<float>(i % side) + 0.5f), 0,
+            -half + 3 + spacing * (static_cast<float>(i / side) + 0.5f)};
     SceneObject* root = SceneLoader::instantiate(world, "zombie_walker", at, Quat::euler(0, i * 37.0f, 0));
     auto* z = root->getComponentInChildren<AIZombieStateMachine>();
     z->_waypointNetwork.reset(&route);
@@ -129,7 +134,7 @@ float ZombieArena::playerDamageTaken() const { return player->gameObject().getCo
 
 void ZombieArena::frame() {
   angle += kFrame * 0.15f;
-  player->setPosition({std::cos(angle) * 14, 0, std::sin(angle) * 14});
+  player->setPosition({std::cos(angle) * 14 * scale, 0, std::sin(angle) * 14 * scale});
   world.step(kFrame);
 }
 

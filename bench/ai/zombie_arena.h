@@ -14,10 +14,15 @@ namespace gs::bench {
 
 struct ZombieArena {
   static constexpr float kFrame = 1.0f / 60.0f;  // seconds per frame
-  static constexpr float kHalf = 30.0f;          // arena half size, metres
+  static constexpr float kHalf = 30.0f;          // the fixed arena's half size, metres
+  static constexpr int kDenseZombies = 200;      // the crowd that fills the fixed arena
 
   // Builds the arena with `zombies` walkers and runs `settleFrames` frames.
-  explicit ZombieArena(int zombies, int settleFrames = 120);
+  // `lengthScale` stretches every length of the arena (walls, route, the player's
+  // circle); 1 is the fixed arena.
+  explicit ZombieArena(int zombies, int settleFrames = 120, float lengthScale = 1);
+  // The scale at which `zombies` stand as densely as 200 in the fixed arena.
+  static float sameDensityScale(int zombies);
   ~ZombieArena();
   ZombieArena(const ZombieArena&) = delete;
   ZombieArena& operator=(const ZombieArena&) = delete;
@@ -29,6 +34,7 @@ struct ZombieArena {
 
   World world{ProjectSettings::project()};
   Transform* player = nullptr;
+  float scale = 1;
   float angle = 0;  // radians along the player's circle
 };
 

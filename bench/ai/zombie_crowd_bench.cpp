@@ -3,8 +3,9 @@
 // physics with every ragdoll body and trigger, animation with the state
 // links and look-at, and the layered sound. A player walks a circle through
 // them, so some zombies patrol, some chase and strike. Reports milliseconds
-// per 60 Hz frame (physics at 50 Hz) for 10, 50 and 200 zombies; the goal
-// is 200 zombies under 4 ms per frame on one core.
+// per 60 Hz frame (physics at 50 Hz), mean, median and 99th percentile over
+// the same ten seconds of game time, for 10, 50, 200 and 500 zombies, in the
+// fixed arena and in one grown to keep the crowd's density.
 //
 // The crowd's frame reads several megabytes, so its time follows how fast
 // memory answers; on a shared host that changes from one second to the
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -52,16 +56,58 @@ double memoryLoadNanoseconds() {
   return seconds * 1e9 / kLoads;
 }
 
+// The frames every crowd size is measured over: the same ten seconds of
+// game time, so a large crowd is not measured on a shorter stretch of its
+// play than a small one.
+constexpr int kMeasuredFrames = 600;
+
+// The arenas a crowd is measured in: the fixed one (a larger crowd stands
+// closer) and one grown with the crowd, which keeps the density of 200 in
+// the fixed arena.
+enum ArenaKind : std::int64_t { kFixedArena = 0, kSameDensity = 1 };
+
+float arenaScale(int zombies, std::int64_t kind) {
+  return kind == kSameDensity ? bench::ZombieArena::sameDensityScale(zombies) : 1.0f;
+}
+
+double percentile(std::vector<double> sorted, double fraction) {
+  std::sort(sorted.begin(), sorted.end());
+  auto at = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[at];
+}
+
 void BM_ZombieArena(benchmark::State& state) {
-  bench::ZombieArena arena(static_cast<int>(state.range(0)));
+  const int zombies = static_cast<int>(state.range(0));
+  bench::ZombieArena arena(zombies, 120, arenaScale(zombies, state.range(1)));
   const double memoryBefore = memoryLoadNanoseconds();
-  for (auto _ : state) arena.frame();
-  // The reported time is the time of one frame.
-  state.counters["zombies"] = static_cast<double>(state.range(0));
+  std::vector<double> frames(kMeasuredFrames);
+  double total = 0;
+  for (auto _ : state) {
+    for (double& ms : frames) {
+      auto start = std::chrono::steady_clock::now();
+      arena.frame();
+      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      total += ms;
+    }
+    // The reported time is the mean time of one frame.
+    state.SetIterationTime(total / kMeasuredFrames / 1e3);
+  }
+  const double median = percentile(frames, 0.5);
+  const double p99 = percentile(frames, 0.99);
+  state.counters["zombies"] = zombies;
+  state.counters["arena_m"] = 2 * bench::ZombieArena::kHalf * arena.scale;
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["p99_per_median"] = p99 / median;
   state.counters["memory_ns_before"] = memoryBefore;
   state.counters["memory_ns_after"] = memoryLoadNanoseconds();
 }
-BENCHMARK(BM_ZombieArena)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ZombieArena)
+    ->ArgNames({"zombies", "dense"})
+    ->ArgsProduct({{10, 50, 200, 500}, {kFixedArena, kSameDensity}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RagdollInCrowd(benchmark::State& state) {
   bench::ZombieArena arena(static_cast<int>(state.range(0)));
@@ -83,7 +129,45 @@ void BM_RagdollInCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_RagdollInCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// GS_CROWD_COUNT_ONLY=ZOMBIES[:dense] builds that crowd, lets it settle and
+// runs GS_CROWD_COUNT_FRAMES frames (the measured 600 by default) inside
+// countedFrames alone, for counting their instructions and cache misses
+// with callgrind (--toggle-collect='*countedFrames*').
+__attribute__((noinline)) void countedFrames(bench::ZombieArena& arena, int frames) {
+  for (int i = 0; i < frames; ++i) arena.frame();
+}
+
+int countOnly(const char* what) {
+  char* rest = nullptr;
+  long zombies = std::strtol(what, &rest, 10);
+  const bool dense = std::strcmp(rest, ":dense") == 0;
+  if (zombies <= 0 || zombies > 100000 || (*rest != '\0' && !dense)) {
+    std::fprintf(stderr, "GS_CROWD_COUNT_ONLY: expected ZOMBIES or ZOMBIES:dense, got '%s'\n", what);
+    return 2;
+  }
+  long frames = kMeasuredFrames;
+  if (const char* count = std::getenv("GS_CROWD_COUNT_FRAMES")) {
+    frames = std::strtol(count, &rest, 10);
+    if (frames <= 0 || frames > 1000000 || *rest != '\0') {
+      std::fprintf(stderr, "GS_CROWD_COUNT_FRAMES: expected a count of frames, got '%s'\n", count);
+      return 2;
+    }
+  }
+  const int n = static_cast<int>(zombies);
+  bench::ZombieArena arena(n, 120, arenaScale(n, dense ? kSameDensity : kFixedArena));
+  countedFrames(arena, static_cast<int>(frames));
+  std::printf("%d zombies, %ld frames\n", n, frames);
+  return 0;
+}
+
 }  // namespace
 }  // namespace gs
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* what = std::getenv("GS_CROWD_COUNT_ONLY")) return gs::countOnly(what);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -120,6 +120,14 @@ class Animator : public Component {
   float speed() const { return speed_; }
   void setSpeed(float speed) { speed_ = speed; }
 
+  // Level of detail: the bones take their pose (and the IK on top of it)
+  // once every `frames` animation phases, where a body is too far off for
+  // the lower rate to be seen; states, events, callbacks and root motion go
+  // on every phase, so the body moves exactly as at the full rate. Animators
+  // of a crowd pose on phases of their own. 1 (the default) poses every phase.
+  int poseInterval() const { return poseInterval_; }
+  void setPoseInterval(int frames);
+
   // Bones: the skeleton is the hierarchy below this object; bones are found
   // by name when first needed (and again after rebind()).
   Transform* GetBoneTransform(HumanBodyBones bone);
@@ -207,6 +215,8 @@ class Animator : public Component {
   // event receiver replaced it under its feet.
   unsigned generation_ = 0;
   float speed_ = 1;
+  int poseInterval_ = 1;
+  int phasesUntilPose_ = 0;  // phases left before the bones take their pose again
   Vec3 deltaPosition_;
   Quat deltaRotation_;
   Vec3 lookAtPosition_;

@@ -92,11 +92,26 @@ void Animator::update(float deltaSeconds, ClipSampleCache& samples, PoseBuffers&
   runCallbacks();
   if (generation_ != generation || !isActiveAndEnabled()) return;
   // The pose, then root motion, then IK on top of the pose.
-  writePose(samples, buffers);
+  const bool posing = phasesUntilPose_ <= 0;
+  if (posing) {
+    phasesUntilPose_ = poseInterval_ - 1;
+    writePose(samples, buffers);
+  } else {
+    --phasesUntilPose_;
+  }
   computeRootMotion(samples);
   handOverRootMotion();
   if (generation_ != generation || !isActiveAndEnabled()) return;
-  runIkPasses();
+  if (posing) runIkPasses();
+}
+
+void Animator::setPoseInterval(int frames) {
+  frames = std::max(frames, 1);
+  if (frames == poseInterval_) return;
+  poseInterval_ = frames;
+  // Spread a crowd's posing phases by identity; back to the full rate, the
+  // next phase poses.
+  phasesUntilPose_ = frames == 1 ? 0 : static_cast<int>(static_cast<unsigned>(id()) % static_cast<unsigned>(frames));
 }
 
 void Animator::advanceLayer(int li, float dt) {

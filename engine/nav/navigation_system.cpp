@@ -524,6 +524,11 @@ void NavigationSystem::animate(float frameSeconds) {
                    impl_->remainingWithin(r, a->stoppingDistance());
     if (arrived) p.maxSpeed = 0;
     if (!a->autoBraking()) p.updateFlags &= ~DT_CROWD_ANTICIPATE_TURNS;
+    // An agent moved by root motion this frame goes where its velocity
+    // takes it, whatever the crowd plans: the velocity that steering round
+    // the others would choose for it is never used, so it is not sampled.
+    // (Its separation stays: it bends the desired velocity the game reads.)
+    if (r.hasOverride) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if (p.maxSpeed != ag->params.maxSpeed || p.radius != ag->params.radius || p.height != ag->params.height ||
         p.maxAcceleration != ag->params.maxAcceleration || p.updateFlags != ag->params.updateFlags)
       crowd.updateAgentParameters(r.slot, &p);

@@ -96,8 +96,7 @@ void AIZombieState::OnTriggerEvent(AITriggerEventType eventType, Collider& other
     float d = distance(sensor, playerPosition);
     // The nearer of several player colliders wins.
     if (vt == AITargetType::Visual_Player && d >= z->VisualThreat.distance()) return;
-    RaycastHit hit;
-    if (z->isTrackingPlayer() || ColliderIsVisible(other, hit, _playerLayerMask))
+    if (z->isTrackingPlayer() || PlayerIsVisible(eventType, other))
       z->VisualThreat.Set(AITargetType::Visual_Player, &other, playerPosition, d);
     return;
   }
@@ -146,6 +145,23 @@ void AIZombieState::OnTriggerEvent(AITriggerEventType eventType, Collider& other
     if (ColliderIsVisible(other, hit, _visualLayerMask))
       z->VisualThreat.Set(AITargetType::Visual_Food, &other, foodPosition, d);
   }
+}
+
+bool AIZombieState::PlayerIsVisible(AITriggerEventType eventType, Collider& player) {
+  AIZombieStateMachine::PlayerSight& sight = _zombieStateMachine->playerSight();
+  if (eventType == AITriggerEventType::Stay && sight.collider == player.id() && sight.stepsLeft > 0) {
+    --sight.stepsLeft;
+    return sight.visible;
+  }
+  RaycastHit hit;
+  sight.visible = ColliderIsVisible(player, hit, _playerLayerMask);
+  // A fresh sighting is kept for a number of steps that differs from one
+  // zombie to the next, which sets each one's later rays on steps of its own.
+  const bool fresh = sight.collider != player.id() || eventType == AITriggerEventType::Enter;
+  const int stagger = static_cast<int>(static_cast<unsigned>(_zombieStateMachine->gameObject().id()) % kPlayerSightSteps);
+  sight.stepsLeft = fresh ? stagger : kPlayerSightSteps - 1;
+  sight.collider = player.id();
+  return sight.visible;
 }
 
 bool AIZombieState::ColliderIsVisible(Collider& other, RaycastHit& hitInfo, int layerMask) {

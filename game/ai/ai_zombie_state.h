@@ -25,6 +25,10 @@ class AIZombieState : public AIState {
   // Line of sight from the sensor to `other` within the field of view and
   // sight range; hitInfo receives the nearest relevant hit (cleared first).
   virtual bool ColliderIsVisible(Collider& other, RaycastHit& hitInfo, int layerMask);
+  // Physics steps a line-of-sight answer about the player is kept for while
+  // the sensor goes on reporting the same collider. Each zombie casts its
+  // rays on steps of its own, so a crowd's rays spread over the steps.
+  static constexpr int kPlayerSightSteps = 4;
 
   void onCreated() override;
 
@@ -42,6 +46,9 @@ class AIZombieState : public AIState {
   void slerpTowards(Vec3 direction, float rate);
   // Turns the zombie at once to face `point` horizontally.
   void faceHorizontally(Vec3 point);
+  // ColliderIsVisible for a player collider, cast afresh when it first comes
+  // into the sensor and then every few steps (see kPlayerSightSteps).
+  bool PlayerIsVisible(AITriggerEventType eventType, Collider& player);
 
   int _playerLayerMask = -1;
   int _visualLayerMask = -1;

@@ -138,6 +138,13 @@ void AIZombieStateMachine::frameUpdate() {
     anim->SetInteger(_attackHash, _attackType);
     anim->SetInteger(_stateHash, static_cast<int>(_currentStateType));
     _isScreaming = IsLayerActive("Cinematic") ? 0.0f : anim->GetFloat(_screamingHash);
+    // An animated zombie far from every player is posed at half the rate
+    // (it still moves at the full one); a ragdoll's bones, and those blending
+    // back from it, are posed every frame.
+    GameSceneManager* registry = GameSceneManager::instance();
+    bool far = _boneControlType == AIBoneControlType::Animated && registry &&
+               registry->DistanceToNearestPlayer(transform().position()) > kHalfRatePoseDistance;
+    anim->setPoseInterval(far ? 2 : 1);
   }
 
   // A standing zombie does not get hungry; a fast one very quickly.

@@ -74,6 +74,20 @@ class AIZombieStateMachine : public AIStateMachine {
   AIBoneControlType boneControlType() const { return _boneControlType; }
   float playerTrackingTimer() const { return _playerTrackingTimer; }
 
+  // The last line-of-sight test to a player collider, kept for a few
+  // physics steps: the sensor reports the player every step, and a crowd
+  // casting a ray for each report spends more on sight than on thinking.
+  struct PlayerSight {
+    ObjectId collider = 0;  // the player collider it was taken for (0: none yet)
+    int stepsLeft = 0;      // reports it still answers before the next ray
+    bool visible = false;
+  };
+  PlayerSight& playerSight() { return _playerSight; }
+
+  // Metres from the nearest player beyond which an animated zombie's bones
+  // are posed at half the frame rate.
+  static constexpr float kHalfRatePoseDistance = 25.0f;
+
   virtual bool isTrackingPlayer() const { return _playerTrackingTimer > 0.0f; }
   virtual void StartPlayerTracking();
   virtual void StopTrackingPlayer();
@@ -138,6 +152,7 @@ class AIZombieStateMachine : public AIStateMachine {
   float _isScreaming = 0.0f;
   float _nextRagdollSoundTime = 0.0f;
   float _playerTrackingTimer = 0.0f;
+  PlayerSight _playerSight;
   int _dontReanimateOverride = 0;
   AIBoneControlType _boneControlType = AIBoneControlType::Animated;
   std::vector<BodyPartSnapshot> _bodyPartSnapShots;

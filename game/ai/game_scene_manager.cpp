@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "game/ai/ai_state_machine.h"
 
@@ -54,6 +55,14 @@ AIStateMachine* GameSceneManager::GetAIStateMachine(int key) const {
 PlayerInfo* GameSceneManager::GetPlayerInfo(int key) const {
   auto it = _playerInfos.find(key);
   return it == _playerInfos.end() ? nullptr : it->second.get();
+}
+
+float GameSceneManager::DistanceToNearestPlayer(Vec3 at) const {
+  float nearest = kInfinity;
+  for (const auto& [key, info] : _playerInfos)
+    if (const Collider* c = info ? info->collider.get() : nullptr)
+      nearest = std::min(nearest, distance(at, c->transform().position()));
+  return nearest;
 }
 
 // Shared materials go back to their backed-up values with the scene.

@@ -44,6 +44,9 @@ class GameSceneManager : public Component {
   void RegisterPlayerInfo(int key, std::shared_ptr<PlayerInfo> playerInfo);
   AIStateMachine* GetAIStateMachine(int key) const;
   PlayerInfo* GetPlayerInfo(int key) const;
+  // Metres from `at` to the nearest registered player's collider; infinity
+  // when there is none.
+  float DistanceToNearestPlayer(Vec3 at) const;
 
   template <class T = InteractiveItem>
   void RegisterInteractiveItem(int key, T* item) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "anim_fixture.h"
 #include "engine/anim/animation_system.h"
@@ -147,6 +148,56 @@ TEST(SharedSamples, ShouldGiveEachOfACrowdThePoseItComputesAlone) {
   EXPECT_FALSE(samePose(0, 3));
   EXPECT_FALSE(samePose(4, 5));
   EXPECT_TRUE(samePose(5, 6));
+}
+
+TEST(SharedSamples, ShouldPoseAtItsIntervalWhileTheBodyMovesAsAtTheFullRate) {
+  ControllerRef controller = controllerFrom(kCrowdController);
+  ASSERT_TRUE(controller);
+  // Pairs in worlds of their own: one at the full rate, one posing every
+  // `interval` frames, set to it and back to the full rate on the way.
+  for (int interval : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "every " << interval << " frames");
+    World fullWorld{ProjectSettings::project()}, lodWorld{ProjectSettings::project()};
+    const Start start{"Move", 0.1f, 0.5f, nullptr};
+    Body full = spawn(fullWorld, controller, start, 0);
+    Body lod = spawn(lodWorld, controller, start, 0);
+    lod.animator->setPoseInterval(interval);
+    auto bonesMatch = [](const Body& a, const Body& b) {
+      for (std::size_t s = 0; s < a.bones.size(); ++s) {
+        Quat r = a.bones[s]->localRotation(), rb = b.bones[s]->localRotation();
+        Vec3 p = a.bones[s]->localPosition(), pb = b.bones[s]->localPosition();
+        if (!sameBits(&r, &rb, sizeof r) || !sameBits(&p, &pb, sizeof p)) return false;
+      }
+      return true;
+    };
+    int posed = 0;
+    std::vector<Quat> before;
+    for (int frame = 0; frame < 36; ++frame) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame);
+      if (frame == 30) lod.animator->setPoseInterval(1);
+      before.clear();
+      for (Transform* bone : lod.bones) before.push_back(bone->localRotation());
+      fullWorld.step(1 / 60.0f);
+      lodWorld.step(1 / 60.0f);
+      // Root motion is that of the full rate, bit for bit, every frame.
+      Vec3 d = lod.animator->deltaPosition(), df = full.animator->deltaPosition();
+      Quat t = lod.animator->deltaRotation(), tf = full.animator->deltaRotation();
+      ASSERT_TRUE(sameBits(&d, &df, sizeof d));
+      ASSERT_TRUE(sameBits(&t, &tf, sizeof t));
+      // The bones take the full rate's pose when posed, and keep theirs between.
+      bool moved = false;
+      for (std::size_t s = 0; s < lod.bones.size(); ++s) moved |= !(lod.bones[s]->localRotation() == before[s]);
+      if (moved) {
+        ++posed;
+        EXPECT_TRUE(bonesMatch(lod, full));
+      }
+      if (frame >= 30) {
+        EXPECT_TRUE(moved && bonesMatch(lod, full)) << "back at the full rate";
+      }
+    }
+    // Thirty frames at the interval, then six at the full rate.
+    EXPECT_EQ(posed, 30 / interval + 6);
+  }
 }
 
 TEST(SharedSamples, ShouldLeaveThePoseBelowAloneUnderALayerWhoseClipMovesNoBone) {

@@ -4,6 +4,8 @@
 // the sound spheres themselves.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/ai/ai_zombie_state.h"
 #include "game/missions/gp_flags.h"
 #include "tests/game/ai/ai_fixture.h"
@@ -29,6 +31,9 @@ class SensingTest : public AIWorld {
   }
   // Two frames: at least one physics step, its reports, then the frame update.
   void sense() { frames(2); }
+  // Enough frames for a zombie that goes on sensing the same player to cast
+  // its next ray (physics at 50 Hz under 60 Hz frames).
+  void senseAgain() { frames(AIZombieState::kPlayerSightSteps * 6 / 5 + 2); }
   // Removes what a table case built.
   void clear(std::initializer_list<SceneObject*> objects) {
     for (SceneObject* o : objects)
@@ -81,8 +86,40 @@ TEST_F(SensingTest, TheZombiesOwnBodyNeverHidesThePlayerButAnothersDoes) {
   other.position = {0, -0.2f, 3};
   other.yawDegrees = 180;
   makeZombie(other);
-  sense();
+  senseAgain();
   EXPECT_EQ(z.zombie->VisualThreat.type(), AITargetType::None) << "another zombie's body blocks the view";
+}
+
+TEST_F(SensingTest, AWallBetweenHidesThePlayerWithinAFewStepsAndItsRemovalShowsItAgain) {
+  ZombieParts z = zombie();
+  makePlayer({0, 0, 6});
+  sense();
+  ASSERT_EQ(z.zombie->VisualThreat.type(), AITargetType::Visual_Player);
+  SceneObject& wall = makeWall({0, 1.5f, 3}, {4, 3, 0.3f});
+  senseAgain();
+  EXPECT_EQ(z.zombie->VisualThreat.type(), AITargetType::None) << "the wall stands between";
+  world.destroyNow(&wall);
+  senseAgain();
+  EXPECT_EQ(z.zombie->VisualThreat.type(), AITargetType::Visual_Player) << "the wall is gone";
+}
+
+TEST_F(SensingTest, ACrowdSeesThePlayerAtOnceWhenItComesIntoTheirSensors) {
+  // Zombies whose later rays fall on different steps: each one's first
+  // sighting is immediate all the same.
+  std::vector<ZombieParts> crowd;
+  for (int i = 0; i < AIZombieState::kPlayerSightSteps; ++i) {
+    ZombieOptions o;
+    o.position = {static_cast<float>(i) * 1.5f - 2, 0, 0};
+    o.configure = [](AIZombieStateMachine& sm) {
+      sm._fov = 90;
+      sm._sight = 1;
+    };
+    crowd.push_back(makeZombie(o));
+  }
+  frames(2);
+  makePlayer({0, 0, 7});
+  sense();
+  for (const ZombieParts& z : crowd) EXPECT_EQ(z.zombie->VisualThreat.type(), AITargetType::Visual_Player);
 }
 
 TEST_F(SensingTest, TheNearerOfTwoPlayerCollidersWins) {
