@@ -294,6 +294,16 @@ void AutoplayBot::waitOnStoppedGame() {
   }
 }
 
+bool AutoplayBot::reachable(const ArmoredBox& box, Vec3 from) {
+  auto [it, fresh] = boxReachable_.try_emplace(box.id(), false);
+  if (fresh) {
+    NavMeshPath path;
+    it->second = NavMesh::calculatePath(from, box.transform().position(), NavMesh::kAllAreas, path) &&
+                 path.status == NavMeshPathStatus::PathComplete;
+  }
+  return it->second;
+}
+
 void AutoplayBot::frameUpdate() {
   ++frame_;
   releaseTaps();
@@ -342,7 +352,7 @@ void AutoplayBot::frameUpdate() {
   const ArmoredBox* box = nullptr;
   float boxDistance = kInfinity;
   for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
-    if (float d = distance(b->transform().position(), body.position()); d < boxDistance) {
+    if (float d = distance(b->transform().position(), body.position()); d < boxDistance && reachable(*b, body.position())) {
       box = b;
       boxDistance = d;
     }

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/description.h"
@@ -41,6 +42,7 @@
 namespace gs {
 
 class AIZombieStateMachine;
+class ArmoredBox;
 
 class AutoplayBot final : public Component {
   GS_COMPONENT(AutoplayBot, Component)
@@ -103,6 +105,10 @@ class AutoplayBot final : public Component {
   std::vector<const char*> heldTaps_;
   int frame_ = 0;
   bool retreating_ = false;
+  // Whether the navigation mesh walks to an ammunition box, asked once per
+  // box: one behind a doorway too narrow for the mesh is left where it is.
+  std::unordered_map<ObjectId, bool> boxReachable_;
+  bool reachable(const ArmoredBox& box, Vec3 from);
   // Weapon bar slots the bot tries in turn when a weapon runs dry: keys 1 to
   // 7 (the knife, 8, would need it to close in, which it never does).
   static constexpr int kFiringSlots = 7;
