@@ -47,7 +47,8 @@ void AutoplayBot::describe(Describe<AutoplayBot>& d) {
       .field("fireCone", &AutoplayBot::fireCone, Range::above(0))
       .field("maxTurnPerFrame", &AutoplayBot::maxTurnPerFrame, Range::above(0))
       .field("fireTapFrames", &AutoplayBot::fireTapFrames, Range::atLeast(2))
-      .field("fetchDistance", &AutoplayBot::fetchDistance, Range::atLeast(0));
+      .field("fetchDistance", &AutoplayBot::fetchDistance, Range::atLeast(0))
+      .field("lowSpare", &AutoplayBot::lowSpare, Range::atLeast(0));
 }
 
 AutoplayBot::AmmoReading AutoplayBot::readAmmo() {
@@ -258,6 +259,33 @@ void AutoplayBot::backAway(Vec3 from, Vec3 threat, Vec3 bodyForward) {
   Input::current().releaseStick("Joystick");
 }
 
+ArmoredBox* AutoplayBot::nearestBox(Vec3 from, float& boxDistance) {
+  std::erase_if(unreachable_, [](const Ref<ArmoredBox>& b) { return !b; });
+  ArmoredBox* nearest = nullptr;
+  for (ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>()) {
+    if (std::find(unreachable_.begin(), unreachable_.end(), b) != unreachable_.end() || !reachable(*b, from)) continue;
+    if (float d = distance(b->transform().position(), from); d < boxDistance) {
+      nearest = b;
+      boxDistance = d;
+    }
+  }
+  return nearest;
+}
+
+bool AutoplayBot::fetch(ArmoredBox& box) {
+  // A box it has walked to for long without taking it lies out of reach (on
+  // a crate top, in a corner the mesh says is open): it leaves that one be.
+  if (fetching_.get() != &box) {
+    fetching_.reset(&box);
+    fetchSeconds_ = 0;
+  }
+  fetchSeconds_ += Time::deltaTime();
+  if (fetchSeconds_ <= kFetchPatience) return true;
+  unreachable_.emplace_back(&box);
+  fetching_.reset();
+  return false;
+}
+
 void AutoplayBot::reportProgress() {
   const TimeState& t = world().time();
   if (t.frameCount == 0 || t.frameCount % kReportEveryFrames != 0) return;
@@ -349,25 +377,23 @@ void AutoplayBot::frameUpdate() {
   }
 
   // Every weapon dry: fetch the nearest ammunition box first.
-  const ArmoredBox* box = nullptr;
   float boxDistance = kInfinity;
-  for (const ArmoredBox* b : World::current().findObjectsOfType<ArmoredBox>())
-    if (float d = distance(b->transform().position(), body.position()); d < boxDistance && reachable(*b, body.position())) {
-      box = b;
-      boxDistance = d;
-    }
-  if (box && dryWeapons_ >= kFiringSlots) {
+  ArmoredBox* box = nearestBox(body.position(), boxDistance);
+  if (box && dryWeapons_ >= kFiringSlots && fetch(*box)) {
     walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
     return;
   }
 
   chooseTarget(eye, zombies);
-  // Between fights, a box close by is worth the walk: a dropped one waits
-  // only a minute, and a bot that leaves them all runs dry with none left.
-  if (box && !targetVisible_ && boxDistance < fetchDistance) {
+  // Between fights, a box close by is worth the walk once the weapon in hand
+  // runs low: a dropped one waits only a minute, and a bot that leaves them
+  // all runs dry with none left.
+  const bool low = ammo.spare >= 0 && ammo.spare <= lowSpare;
+  if (box && low && !targetVisible_ && boxDistance < fetchDistance && fetch(*box)) {
     walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
     return;
   }
+  fetching_.reset();
   // No zombie in sight: on to the mission's current objective, and wait
   // there (for a hostage to come along, a timer to run, a helicopter).
   autoplay::ObjectiveGoal goal;

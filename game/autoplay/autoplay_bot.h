@@ -16,7 +16,9 @@
 //     back away when it comes too close, along the mesh, never into a wall;
 //   - an empty magazine: reload; nothing left to reload: the next weapon
 //     on the weapon bar, by its number key; every one dry: walk to the
-//     nearest ammunition box; no zombie in sight and a box near: fetch it;
+//     nearest ammunition box; no zombie in sight, few spare magazines and a
+//     box near: fetch it (only a box the navigation mesh walks to, and
+//     leaving be one it cannot take);
 //   - the game stopped for a while (an end screen): close a house ad that
 //     covers it, then tap the screen's "PLAY AGAIN" button with a finger
 //     (screen_button.h), or fire where the screen has no such button, to
@@ -67,6 +69,7 @@ class AutoplayBot final : public Component {
   float runCone = 20.0f;            // degrees between view and way within which it runs [Limit: > 0]
   float walkCone = 60.0f;           // degrees beyond which it stops to turn first [Limit: >= runCone]
   float fetchDistance = 25.0f;      // metres; a box nearer than this is fetched between fights [Limit: >= 0]
+  int lowSpare = 2;                 // spare magazines at or below which it fetches boxes between fights [Limit: >= 0]
 
   void onStart() override;
   void frameUpdate() override;
@@ -117,6 +120,9 @@ class AutoplayBot final : public Component {
   int heldKey_ = 0;  // scancode of the number key held this frame; 0: none
   void pressWeaponKey(int slot);
   void waitOnStoppedGame();
+  ArmoredBox* nearestBox(Vec3 from, float& boxDistance);
+  // Whether to go on walking to `box`; false once it has tried too long.
+  bool fetch(ArmoredBox& box);
   void reportProgress();
   static constexpr float kRetreatMargin = 1.0f;  // metres beyond retreatDistance before it stops backing away
   float stoppedSeconds_ = 0;  // real seconds the game has stood still
@@ -128,6 +134,10 @@ class AutoplayBot final : public Component {
   int deaths_ = 0;
   int playAgainTaps_ = 0;
   static constexpr std::uint64_t kReportEveryFrames = 3600;  // a progress line this often
+  Ref<ArmoredBox> fetching_;  // the box it walks to
+  float fetchSeconds_ = 0;    // game seconds it has walked to it
+  static constexpr float kFetchPatience = 10.0f;  // seconds before a box counts as out of reach
+  std::vector<Ref<ArmoredBox>> unreachable_;
   int lastFireFrame_ = -1000;
   int lastReloadFrame_ = -1000;
   int lastChangeFrame_ = -1000;

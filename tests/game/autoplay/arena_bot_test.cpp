@@ -1,7 +1,8 @@
 // [Autoplay][Arena] End to end: the bot plays the Arena headless through the
 // touch controls and kills zombies, each kill arriving through the zombie's
 // OnDeath, with no error in the log; it walks its paths without rubbing
-// along walls; it fetches ammunition boxes near it between fights; and when
+// along walls; it fetches ammunition boxes near it between fights when it
+// runs low, leaving those it cannot reach; and when
 // the player dies it taps the end screen's button and goes on scoring in
 // the fresh Arena.
 #include <gtest/gtest.h>
@@ -67,38 +68,58 @@ TEST(ArenaBot, ShouldKillFiveZombiesWithin180SecondsOfGameTime) {
   EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
+// A lull in the Arena: the horde is down and sends no newcomers, and the
+// pistol in hand has one spare magazine left.
+class ArenaBotLull : public ::testing::Test {
+ protected:
+  ArenaBotLull() : world(shippedProjectSettings()) { Random::seed(7); }
+  void SetUp() override {
+    ASSERT_EQ(world.loadSceneNow("Arena"), "");
+    world.step(1.0f / 60.0f);
+    world.findObjectOfType<ArenaHorde>()->variants.clear();
+    for (AIZombieStateMachine* z : world.findObjectsOfType<AIZombieStateMachine>())
+      for (Rigidbody* body : z->transform().root().gameObject().getComponentsInChildren<Rigidbody>(true))
+        if (body->gameObject().tag() == "Head") {
+          z->TakeDamage(body->position(), {0, 0, -1}, 1000, body, 0);
+          break;
+        }
+    CharacterManager* player = world.findObjectOfType<CharacterManager>();
+    ASSERT_TRUE(player);
+    start = player->transform().position();
+    pistol = world.find("HandsGun") ? world.find("HandsGun")->getComponent<WeaponAmmo>() : nullptr;
+    ASSERT_TRUE(pistol);
+    pistol->Magazine = 1;
+  }
+  Ref<SceneObject> drop(Vec3 at) { return Ref<SceneObject>(SceneLoader::instantiate(world, "ammo_box", at, Quat::identity())); }
+  bool playUntilGone(const Ref<SceneObject>& box, int seconds) {
+    for (int frame = 0; frame < seconds * 60 && box.get(); ++frame) world.step(1.0f / 60.0f);
+    return !box.get();
+  }
+  World world;
+  Vec3 start;
+  WeaponAmmo* pistol = nullptr;
+};
+
 // A dropped box waits only a minute: a bot that fetched boxes only once
 // every weapon was dry let them all go and then had nothing to fight with.
-TEST(ArenaBot, ShouldFetchTheBoxesNearItBetweenFights) {
-  Random::seed(7);
-  World world(shippedProjectSettings());
-  ASSERT_EQ(world.loadSceneNow("Arena"), "");
-  world.step(1.0f / 60.0f);
-  // A lull: the horde is down and sends no newcomers.
-  world.findObjectOfType<ArenaHorde>()->variants.clear();
-  for (AIZombieStateMachine* z : world.findObjectsOfType<AIZombieStateMachine>())
-    for (Rigidbody* body : z->transform().root().gameObject().getComponentsInChildren<Rigidbody>(true))
-      if (body->gameObject().tag() == "Head") {
-        z->TakeDamage(body->position(), {0, 0, -1}, 1000, body, 0);
-        break;
-      }
-  CharacterManager* player = world.findObjectOfType<CharacterManager>();
-  ASSERT_TRUE(player);
-  Vec3 at = player->transform().position();
-  ASSERT_TRUE(SceneLoader::instantiate(world, "ammo_box", {at.x + 6, 0, at.z + 8}, Quat::identity()));
-  std::vector<Ref<SceneObject>> near;
+TEST_F(ArenaBotLull, TheBotFetchesABoxNearItWhenItsGunRunsLow) {
+  Ref<SceneObject> box = drop({start.x + 6, 0, start.z + 8});
   for (ArmoredBox* b : world.findObjectsOfType<ArmoredBox>())
-    if (distance(b->transform().position(), at) < 20) near.emplace_back(&b->gameObject());
-  ASSERT_GE(near.size(), 2u) << "the level's box by the start and the one just dropped";
-  WeaponAmmo* pistol = world.find("HandsGun") ? world.find("HandsGun")->getComponent<WeaponAmmo>() : nullptr;
-  ASSERT_TRUE(pistol);
-  const int spare = pistol->Magazine;
-
+    if (&b->gameObject() != box.get()) world.destroy(&b->gameObject());  // only the drop lies near
   world.create("Autoplay Bot").addComponent<AutoplayBot>();
-  auto taken = [&] { return std::none_of(near.begin(), near.end(), [](const Ref<SceneObject>& b) { return b.get(); }); };
-  for (int frame = 0; frame < 40 * 60 && !taken(); ++frame) world.step(1.0f / 60.0f);
-  EXPECT_TRUE(taken()) << "the bot leaves boxes lying with its guns still loaded";
-  EXPECT_GT(pistol->Magazine, spare);
+  EXPECT_TRUE(playUntilGone(box, 30)) << "the bot leaves a box lying with its last magazine in hand";
+  EXPECT_GT(pistol->Magazine, 1);
+}
+
+// A box it cannot reach (here hanging in the air over the yard) must not
+// hold it: after a while it leaves that one and fetches another.
+TEST_F(ArenaBotLull, TheBotLeavesABoxItCannotReachForOneItCan) {
+  for (ArmoredBox* b : world.findObjectsOfType<ArmoredBox>()) world.destroy(&b->gameObject());
+  Ref<SceneObject> outOfReach = drop({start.x, 5, start.z + 4});
+  Ref<SceneObject> farther = drop({start.x - 4, 0, start.z + 12});
+  world.create("Autoplay Bot").addComponent<AutoplayBot>();
+  EXPECT_TRUE(playUntilGone(farther, 45)) << "held under the box it cannot reach";
+  EXPECT_TRUE(outOfReach.get());
 }
 
 // The end screen's panel covers the screen and takes every touch, so a tap
