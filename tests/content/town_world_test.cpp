@@ -155,6 +155,9 @@ TEST_F(TownWorld, TheBotWalksInThroughAShopsDoubleDoorsForTheAmmunitionInItsCupb
   player->transform().setPositionAndRotation(street + Vec3{0, kStartHeight, 0}, Quat::lookRotation(-shop.forward()));
   frames(2);
   AutoplayBot& bot = world->create("Autoplay Bot").addComponent<AutoplayBot>();
+  // The bot fetches between fights once its spare magazines run low: here it
+  // counts any number as low, so the box is worth the walk.
+  bot.lowSpare = 1000;
   // How far the player is through the doorway: below 0 outside, above 0 inside.
   const Vec3 doorway = shop.position() + shop.forward() * 6.0f;
   auto inside = [&] { return dot(doorway - player->transform().position(), shop.forward()); };
