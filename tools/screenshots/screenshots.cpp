@@ -26,6 +26,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sdl_platform.h"
 #include "engine/input/input.h"
+#include "game/missions/mission_start.h"
 #include "game/autoplay/screen_button.h"
 #include "game/weapons/changing_gun.h"
 #include "tools/screenshots/data_folder.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
-    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--at PLACE]\n"
+    "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--mission N] [--at PLACE]\n"
     "                      [--click N:LABEL ...] [--key N:KEY ...] --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "  --weapon BUTTON   take up this weapon at the start, by its button name: Gun, Shootgun,\n"
     "                    TommyGun, FNScar, Grenade, GrenadeGun, SniperRifle, Knife\n"
     "  --bot on|off      let the autoplay bot play (default on); off: the player stands still\n"
+    "  --mission N       play mission N (0 to 13) in the scene, as level selection would choose it\n"
     "  --at PLACE        the player starts at the scene object named PLACE, on the ground there,\n"
     "                    facing its yaw (a town place such as Start_Shops or Helipad)\n"
     "  --click N:LABEL   at frame N, tap the interface button labelled LABEL as a finger would\n"
@@ -73,6 +75,7 @@ struct Options {
   std::string weapon;  // a button name; empty keeps the starting weapon
   bool bot = true;
   std::string at;  // a place to start at; empty keeps the player's spawn point
+  int mission = -1;  // a mission to play, as level selection would choose it; -1 for none
   std::vector<ShotMoment> shots;
   std::vector<Click> clicks;
   std::vector<Click> keys;  // the label is a key's name
@@ -91,6 +94,7 @@ std::string parse(int argc, char** argv, Options& o) {
       else if (a == "--data-dir") o.dataDir = v;
       else if (a == "--weapon") o.weapon = v;
       else if (a == "--at") o.at = v;
+      else if (a == "--mission") o.mission = std::stoi(v);
       else if (a == "--bot") {
         if (v != "on" && v != "off") return "--bot takes on or off, not '" + v + "'";
         o.bot = v == "on";
@@ -155,6 +159,12 @@ int run(const Options& o) {
   connectParticlesToPhysics();
   keepInterfaceTouchesFromThePad(world);
   world.setTimeScale(1.0f);
+  if (o.mission >= 0) {
+    if (std::string e = chooseMission(o.mission); !e.empty()) {
+      log("gs_screenshots cannot start: " + e);
+      return 1;
+    }
+  }
   if (std::string e = world.loadSceneNow(o.scene); !e.empty()) {
     log("gs_screenshots cannot start: " + e);
     return 1;
