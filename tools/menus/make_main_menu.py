@@ -26,6 +26,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated_files  # noqa: E402
 import backdrop  # noqa: E402
 import icons  # noqa: E402
 from ui import (ACCENT, BUTTON, DIM, GOLD, GREY, PALE, PANEL, RED, at, bar, button, call, card, fill,  # noqa: E402
@@ -496,19 +498,9 @@ def main_menu():
 
 def main():
     check = "--check" in sys.argv
-    stale = []
-    scene_path = os.path.join(ROOT, "content", "scenes", "MainMenu.json")
-    for path, content in ((scene_path, main_menu()),
-                          (os.path.join(ROOT, "content", "templates", "menu_task_row.json"), task_row())):
-        text_out = json.dumps(content, indent=1) + "\n"
-        if check:
-            with open(path) as f:
-                if f.read() != text_out:
-                    stale.append(path)
-            continue
-        with open(path, "w") as f:
-            f.write(text_out)
-        print("wrote " + path)
+    stale = generated_files.stale_or_written({
+        os.path.join(ROOT, "content", "scenes", "MainMenu.json"): main_menu(),
+        os.path.join(ROOT, "content", "templates", "menu_task_row.json"): task_row()}, check)
     for name, draw in icons.PICTURES.items():
         path = os.path.join(ROOT, "content", "textures", name + ".png")
         rows = draw()
@@ -524,9 +516,7 @@ def main():
         with open(path, "wb") as f:
             f.write(icons.png_bytes(rows))
         print("wrote " + path)
-    if stale:
-        print("out of date: " + ", ".join(stale))
-        sys.exit(1)
+    generated_files.report(stale)
 
 
 if __name__ == "__main__":

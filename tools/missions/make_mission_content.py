@@ -20,9 +20,11 @@ runs it.
 Usage: tools/missions/make_mission_content.py [--check]
   --check  exits 1 when a committed file differs from what the plan makes.
 """
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated_files  # noqa: E402
 
 import quest_content
 
@@ -561,20 +563,7 @@ def files():
 
 
 def main():
-    stale = []
-    for path, content in files().items():
-        text = json.dumps(content, indent=1) + "\n"
-        if "--check" in sys.argv:
-            with open(path) as f:
-                if f.read() != text:
-                    stale.append(path)
-            continue
-        with open(path, "w") as f:
-            f.write(text)
-        print(f"wrote {path}")
-    if stale:
-        print("out of date: " + ", ".join(stale))
-        sys.exit(1)
+    generated_files.write_or_check(files())
 
 
 if __name__ == "__main__":
