@@ -8,9 +8,36 @@
 
 namespace gs::gl {
 
+namespace {
+
+// The scene's fog, closed fully at the draw distance: what is not drawn
+// beyond it has faded into the fog colour before. fog: mode (0 off),
+// density, start, end; closeShare: the share of the draw distance over
+// which it closes. Every program gets it; those without fog never call it.
+const char* const kFogVisibility = R"(
+float fogVisibility(vec4 fog, float d, float drawDistance, float closeShare) {
+  // Squared: the last of it fades fastest, where the screen's gamma would
+  // still show a few per cent of a bright object against a dark fog.
+  float closing = clamp((drawDistance - d) / max(drawDistance * closeShare, 0.001), 0.0, 1.0);
+  closing *= closing;
+  if (fog.x < 0.5) return closing;
+  float v;
+  if (fog.x < 1.5) v = (fog.w - d) / max(fog.w - fog.z, 0.001);
+  else if (fog.x < 2.5) v = exp(-fog.y * d);
+  else {
+    float e = fog.y * d;
+    v = exp(-e * e);
+  }
+  return min(clamp(v, 0.0, 1.0), closing);
+}
+)";
+
+}  // namespace
+
 std::string header(Dialect dialect) {
-  if (dialect == Dialect::Es30) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-  return "#version 330 core\n";
+  const char* version = dialect == Dialect::Es30 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                 : "#version 330 core\n";
+  return std::string(version) + kFogVisibility;
 }
 
 const char* const kLitVertex = R"(
@@ -38,23 +65,6 @@ out vec4 v_color;
 out float v_fogVisibility;
 flat out float v_drawDistance;
 
-// The scene's fog, closed fully at the draw distance: what is not drawn
-// beyond it has faded into the fog colour before.
-float fogVisibility(float d, float drawDistance) {
-  // Squared: the last of it fades fastest, where the screen's gamma would
-  // still show a few per cent of a bright object against a dark fog.
-  float closing = clamp((drawDistance - d) / max(drawDistance * u_closeShare, 0.001), 0.0, 1.0);
-  closing *= closing;
-  if (u_fog.x < 0.5) return closing;
-  float v;
-  if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
-  else if (u_fog.x < 2.5) v = exp(-u_fog.y * d);
-  else {
-    float e = u_fog.y * d;
-    v = exp(-e * e);
-  }
-  return min(clamp(v, 0.0, 1.0), closing);
-}
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -65,7 +75,7 @@ void main() {
   // Linear here, once a vertex, rather than once a pixel.
   v_color = vec4(pow(max(a_color.rgb, vec3(0.0)), vec3(2.2)), a_color.a);
   v_drawDistance = a_drawDistance;
-  v_fogVisibility = u_fogPerVertex == 1 ? fogVisibility(distance(world.xyz, u_cameraPosition), a_drawDistance) : 1.0;
+  v_fogVisibility = u_fogPerVertex == 1 ? fogVisibility(u_fog, distance(world.xyz, u_cameraPosition), a_drawDistance, u_closeShare) : 1.0;
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -116,23 +126,6 @@ uniform float u_closeShare;
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
-// The scene's fog, closed fully at the draw distance: what is not drawn
-// beyond it has faded into the fog colour before.
-float fogVisibility(float d, float drawDistance) {
-  // Squared: the last of it fades fastest, where the screen's gamma would
-  // still show a few per cent of a bright object against a dark fog.
-  float closing = clamp((drawDistance - d) / max(drawDistance * u_closeShare, 0.001), 0.0, 1.0);
-  closing *= closing;
-  if (u_fog.x < 0.5) return closing;
-  float v;
-  if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
-  else if (u_fog.x < 2.5) v = exp(-u_fog.y * d);
-  else {
-    float e = u_fog.y * d;
-    v = exp(-e * e);
-  }
-  return min(clamp(v, 0.0, 1.0), closing);
-}
 
 // Normal mapping without stored tangents: the frame comes from screen-space
 // derivatives of the position and texture coordinates.
@@ -202,7 +195,7 @@ void main() {
   lit += u_inner;
 
   float visibility = u_fogPerVertex == 1 ? v_fogVisibility
-                                          : fogVisibility(distance(v_worldPosition, u_cameraPosition), v_drawDistance);
+                                          : fogVisibility(u_fog, distance(v_worldPosition, u_cameraPosition), v_drawDistance, u_closeShare);
   lit = mix(u_fogColor, lit, visibility);
   o_color = vec4(pow(tonemap(lit * u_exposure), vec3(1.0 / 2.2)), alpha);
 }
@@ -239,26 +232,9 @@ uniform vec4 u_fog;
 uniform vec3 u_fogColor;
 uniform vec2 u_drawDistance;  // metres, and the share of it over which the fog closes
 
-// The scene's fog, closed fully at the draw distance: what is not drawn
-// beyond it has faded into the fog colour before.
-float fogVisibility(float d, float drawDistance) {
-  // Squared: the last of it fades fastest, where the screen's gamma would
-  // still show a few per cent of a bright object against a dark fog.
-  float closing = clamp((drawDistance - d) / max(drawDistance * u_drawDistance.y, 0.001), 0.0, 1.0);
-  closing *= closing;
-  if (u_fog.x < 0.5) return closing;
-  float v;
-  if (u_fog.x < 1.5) v = (u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001);
-  else if (u_fog.x < 2.5) v = exp(-u_fog.y * d);
-  else {
-    float e = u_fog.y * d;
-    v = exp(-e * e);
-  }
-  return min(clamp(v, 0.0, 1.0), closing);
-}
 void main() {
   vec4 c = texture(u_mainTex, v_uv) * v_color * u_tint;
-  float visibility = fogVisibility(distance(v_worldPosition, u_cameraPosition), u_drawDistance.x);
+  float visibility = fogVisibility(u_fog, distance(v_worldPosition, u_cameraPosition), u_drawDistance.x, u_drawDistance.y);
   if (u_additive == 1) {
     o_color = vec4(c.rgb * c.a * visibility, 1.0);
   } else {
