@@ -13,48 +13,36 @@ from rooms import FACTORY_BAY, HOSPITAL_LOBBY
 from scene import vec
 
 
-def box(size, position=(0, 0, 0), color=None, submesh=0, rotation=None):
-    p = {"shape": "box", "size": vec(size), "position": vec(position)}
-    if rotation:
-        p["rotation"] = vec(rotation)
+def part(p, color=None, submesh=0, **vectors):
+    """A mesh part with its optional vectors (rotation, scale), colour and
+    submesh, each written only when given."""
+    for key, value in vectors.items():
+        if value:
+            p[key] = vec(value)
     if color:
         p["color"] = vec(color)
     if submesh:
         p["submesh"] = submesh
     return p
+
+
+def box(size, position=(0, 0, 0), color=None, submesh=0, rotation=None):
+    return part({"shape": "box", "size": vec(size), "position": vec(position)}, color, submesh, rotation=rotation)
 
 
 def ramp(size, position, yaw=0, submesh=0, color=None):
-    p = {"shape": "ramp", "size": vec(size), "position": vec(position)}
-    if yaw:
-        p["rotation"] = [0, yaw, 0]
-    if color:
-        p["color"] = vec(color)
-    if submesh:
-        p["submesh"] = submesh
-    return p
+    return part({"shape": "ramp", "size": vec(size), "position": vec(position)}, color, submesh,
+                rotation=(0, yaw, 0) if yaw else None)
 
 
 def cylinder(radius, height, position, rotation=None, color=None, submesh=0, segments=12):
-    p = {"shape": "cylinder", "radius": radius, "height": height, "position": vec(position), "segments": segments}
-    if rotation:
-        p["rotation"] = vec(rotation)
-    if color:
-        p["color"] = vec(color)
-    if submesh:
-        p["submesh"] = submesh
-    return p
+    return part({"shape": "cylinder", "radius": radius, "height": height, "position": vec(position),
+                 "segments": segments}, color, submesh, rotation=rotation)
 
 
 def sphere(radius, position, color=None, submesh=0, segments=10, scale=None):
-    p = {"shape": "sphere", "radius": radius, "position": vec(position), "segments": segments}
-    if scale:
-        p["scale"] = vec(scale)
-    if color:
-        p["color"] = vec(color)
-    if submesh:
-        p["submesh"] = submesh
-    return p
+    return part({"shape": "sphere", "radius": radius, "position": vec(position), "segments": segments}, color,
+                submesh, scale=scale)
 
 
 def lit(variant, *keys):
