@@ -49,12 +49,16 @@ void FPSController::dragMultiplier(float value) { _dragMultiplier = std::min(val
 
 void FPSController::DoStickiness() { _dragMultiplier = 1.0f - _npcStickiness; }
 
+// The mission's kill count starts afresh with the scene the player comes
+// in with, not when the controls first come on: a mission holds them off
+// through its briefing, and a kill right after the start would be lost.
+void FPSController::onCreated() { PlayerPref::ZombieKilled = 0; }
+
 void FPSController::onStart() {
   if (Transform* body = playerTransform.get(); body && !PlayerPossition.empty() && PlayerPossition[0])
     body->setPosition(PlayerPossition[0]->position());
   else
     log("FPSController: no player transform or spawn point 0; the player starts where it stands");
-  PlayerPref::ZombieKilled = 0;
 
   _characterController.reset(gameObject().getComponent<CharacterController>());
   _camera.reset(Camera::main());

@@ -82,6 +82,7 @@ class FPSController : public Component {
   // The head bob's footstep: one clip of the footstep collection.
   void PlayFootStepSound();
 
+  void onCreated() override;
   void onStart() override;
   void frameUpdate() override;
   void physicsStep() override;

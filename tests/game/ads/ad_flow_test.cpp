@@ -91,9 +91,6 @@ class AdFlowTest : public ::testing::Test {
   // Plays mission 0 to its win: the zombies are put down by the test, not shot.
   void winMission() {
     ASSERT_TRUE(stepUntil([] { return GP_manager::isGameStarted; }, 40)) << "the briefing ends";
-    // The player's controls come on with the start and begin the mission's
-    // count afresh on their first frame; the fight starts after that.
-    run(0.2f);
     for (int kills = 0; kills < PlayerPref::TotalEnemyToBeKilled; ++kills) {
       AIZombieStateMachine* living = nullptr;
       for (AIZombieStateMachine* z : world->findObjectsOfType<AIZombieStateMachine>())
