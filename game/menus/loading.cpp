@@ -67,7 +67,7 @@ void Loading::LoadLevelTask(int task) {
 
 void Loading::LoadLevel(int levelname) {
   if (is_open_scene) return;  // already on its way into a mission
-  if (levelname != prepared_) {
+  if (prepared_ < 0 || levelname != prepared_) {
     logs("Loading: mission ", levelname, " was not prepared (LoadLevelTask first); nothing opens");
     return;
   }
