@@ -5,12 +5,15 @@
 // every number from the scene checked before use.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene_loader.h"
 #include "engine/services/loading_screen.h"
 #include "engine/ui/button.h"
 #include "game/ads/admob_manager.h"
+#include "game/analytics/analytics_service.h"
 #include "game/autoplay/screen_button.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/loading.h"
@@ -126,6 +129,23 @@ TEST_F(LevelSelectionTest, NumbersOutsideTheTableOrTheSaveChangeNothing) {
   step();
   EXPECT_FALSE(loading().is_open_scene);
   EXPECT_TRUE(log.contains("was not prepared"));
+}
+
+TEST_F(LevelSelectionTest, OpeningItFromTheMenuIsReportedToAnalytics) {
+  loadMenu();
+  for (int i = 0; i < 60 && !analytics::Service::get().ready(); ++i) step();
+  ASSERT_TRUE(tap("PLAY"));
+  step(2);
+  ASSERT_EQ(world.activeScene().name(), "SelectLevel");
+  analytics::Service::get().flush();
+  std::ifstream journal(dataDir() + "/" + analytics::kFileName);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(journal, line);) events.push_back(line);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_NE(events[0].find(R"("name":"SceneOpened","values":{"sceneName":"MainMenu"})"), std::string::npos) << events[0];
+  EXPECT_NE(events[1].find(R"("name":"Playbtn","values":{"startPlay":1})"), std::string::npos) << events[1];
+  EXPECT_NE(events[2].find(R"("name":"SceneOpened","values":{"sceneName":"LevelSelection"})"), std::string::npos)
+      << events[2];
 }
 
 constexpr const char* kFifteenButtons = R"({"objects": [
