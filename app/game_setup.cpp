@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sdl_platform.h"
+#include "engine/services/app_links.h"
 #include "engine/ui/sdl_interface_input.h"
 #include "engine/ui/ui_system.h"
 
@@ -29,6 +30,11 @@ void routeWindowEvents(SdlPlatform& window) {
     routeWindowEventToInterface(e);
     Input::current().handleEvent(e);
   });
+}
+
+void handOffLinksToTheDesktop() {
+  AppLinks::setDesktop({.openInBrowser = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; },
+                        .copyText = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }});
 }
 
 void keepInterfaceTouchesFromThePad(World& world) {

@@ -19,6 +19,9 @@ void routeWindowEvents(SdlPlatform& window);
 // Touches that begin on the world's interface are the interface's, not the
 // touch pad's; synthetic ones (the bot's) are handed to it.
 void keepInterfaceTouchesFromThePad(World& world);
+// The browser and the clipboard are the desktop's (SDL's) for the game's
+// share and rate buttons.
+void handOffLinksToTheDesktop();
 // Adds the autoplay bot, kept across scene changes; "" or why it cannot.
 std::string addAutoplayBot(World& world);
 

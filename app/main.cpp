@@ -14,6 +14,7 @@
 #include "engine/render/sdl_platform.h"
 #include "engine/sound/audio_listener.h"
 #include "game/autoplay/finite_check.h"
+#include "game/menus/saved_settings.h"
 #include "game/missions/mission_start.h"
 #include "game/progress/game_data_record.h"
 #include "game/progress/save_show.h"
@@ -57,6 +58,7 @@ int runGame(const CommandLine& options) {
     std::string err;
     if (auto window = SdlPlatform::create(WindowOptions{}, &err)) {
       routeWindowEvents(*window);
+      handOffLinksToTheDesktop();
       // A minimised game is not heard: the listener pauses until it is back,
       // then returns to whatever pause the game itself had set.
       window->setMinimisedListener([pausedBefore = false](bool minimised) mutable {
@@ -77,6 +79,9 @@ int runGame(const CommandLine& options) {
   World world(std::move(settings));
   connectParticlesToPhysics();
   keepInterfaceTouchesFromThePad(world);
+  // The saved volumes and sensitivity count from the first scene on, not
+  // only once the settings panel has been opened.
+  applySavedSettingsOnSceneLoad(world);
   world.setTimeScale(1.0f);
   if (std::string err = world.loadSceneNow(scene); !err.empty()) {
     log("The game cannot start: " + err);

@@ -43,6 +43,7 @@ void AdmobManager::describe(Describe<AdmobManager>& d) {
       .field("adIntrestitialId", &A::adIntrestitialId)
       .field("npavalue", &A::npavalue)
       .field("v", &A::v)
+      .field("missionScene", &A::missionScene)
       .op("ShowLevelSelectionInterstitialAd", &A::ShowLevelSelectionInterstitialAd)
       .op("ShowRewardIntrestitial", &A::ShowRewardIntrestitial)
       .op("LevelPlayIntrestitial", &A::LevelPlayIntrestitial)
@@ -230,7 +231,7 @@ void AdmobManager::rewardAdCalled() {
   if (Component* anim = MainMenueAnim.get()) callOperation(*anim, "MenueToReWard");
 }
 
-void AdmobManager::LevelOpenAd() { loadScene("Environment"); }
+void AdmobManager::LevelOpenAd() { loadScene(missionScene.c_str()); }
 
 // ---------------------------------------------------------------- rewarded ads
 

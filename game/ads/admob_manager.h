@@ -60,6 +60,8 @@ class AdmobManager final : public Component {
       _LevelFPInterstitialAd;
   int npavalue = 1;  // the consent's "npa" as of the last request
   std::string v;
+  // The scene a chosen mission opens in, after the pre-mission ad (tests play the small test town).
+  std::string missionScene = "Environment";
 
   // Shows.
   void ShowLevelSelectionInterstitialAd();

@@ -5,7 +5,8 @@ its many cross-references (the shop's lists of locks, prices and models,
 
   content/scenes/MainMenu.json   the main menu at build position 0: the
       night street behind it, the menu, the weapon shop with its models,
-      the task list, the statistics, the settings and daily-reward panels,
+      the task list, the statistics, the settings panel
+      (tools/menus/settings_panel.py) and the daily-reward panel,
       the dialogs, the music; MM_manager, MM_Animation and the focus for
       keyboards and gamepads
   content/templates/menu_task_row.json  a row of the task list
@@ -30,6 +31,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import generated_files  # noqa: E402
 import backdrop  # noqa: E402
 import icons  # noqa: E402
+import settings_panel  # noqa: E402
 from ui import (ACCENT, BUTTON, DIM, GOLD, GREY, PALE, PANEL, RED, at, bar, button, call, card, fill,  # noqa: E402
                 hidden_number, icon, image, label, rect, slide, ui)
 
@@ -113,14 +115,20 @@ def main_menu_panel(links):
     entries = [
         # Level selection and the daily rewards come after their ad moments; an
         # ad that is not ready goes straight on.
-        ("menuPlay", "Play", "PLAY", [call("ads/admob", "ShowLevelSelectionInterstitialAd")], True),
-        ("menuShop", "Open Shop", "SHOP", [call(ANIM, "MenuToShop"), call(MGR, "MenutoShop"), call(MGR, "Open_Waapon")], False),
-        ("menuTasks", "Open Tasks", "TASKS", [call(ANIM, "MenuToQuest"), call("taskList", "resetQuest")], False),
-        ("menuStatistics", "Open Statistics", "STATISTICS", [call(MGR, "MenuToScore"), call(ANIM, "MenuToScore")], False),
+        ("menuPlay", "Play", "PLAY", [call("ads/admob", "ShowLevelSelectionInterstitialAd"), call("menuAnalytics", "_senPlaybtn")], True),
+        ("menuShop", "Open Shop", "SHOP", [call(ANIM, "MenuToShop"), call(MGR, "MenutoShop"), call(MGR, "Open_Waapon"),
+                                            call("menuAnalytics", "weaponshope"), call("menuAnalytics", "SendShopeOpened")], False),
+        ("menuTasks", "Open Tasks", "TASKS", [call(ANIM, "MenuToQuest"), call("taskList", "resetQuest"),
+                                              call("menuAnalytics", "sendQuest")], False),
+        ("menuStatistics", "Open Statistics", "STATISTICS", [call(MGR, "MenuToScore"), call(ANIM, "MenuToScore"),
+                                                             call("menuAnalytics", "sendStats")], False),
         ("menuDailyReward", "Open Daily Reward", "DAILY REWARD",
-         [call("ads/admob", "ShowRewardIntrestitial"), call("dailyRewards/calendarRoot", "Show")], False),
-        ("menuSettings", "Open Settings", "SETTINGS", [call(ANIM, "MenuToSetting")], False),
-        ("menuArena", "Arena", "ARENA", [call("launcher", "OpenScene", "Arena")], False),
+         [call("ads/admob", "ShowRewardIntrestitial"), call("dailyRewards/calendarRoot", "Show"),
+          call("menuAnalytics", "SendOpenReward")], False),
+        ("menuSettings", "Open Settings", "SETTINGS",
+         [call(ANIM, "MenuToSetting"), call("menuAnalytics", "SendActionButtonPressedEvent", "SETTINGS")], False),
+        ("menuArena", "Arena", "ARENA",
+         [call("launcher", "OpenScene", "Arena"), call("menuAnalytics", "SendActionButtonPressedEvent", "ARENA")], False),
         ("menuQuit", "Quit", "QUIT", [call(ANIM, "ShowExitWindow")], False),
     ]
     buttons = []
@@ -304,7 +312,7 @@ def shop_dialogs():
                           "Win missions and claim finished tasks to earn medals.",
                           [("shortMedalsOk", "OK", [call(MGR, "CloseDialogs")], True)])
     leave = dialog("exitDialog", "Exit_window", "QUIT GRAVE SHIFT?", "Your progress is saved.",
-                   [("exitYes", "YES", [call(MGR, "exitGame")], True), nope("exitNo")])
+                   [("exitYes", "YES", [call("menuAnalytics", "SendSessionLengthEvent"), call(MGR, "exitGame")], True), nope("exitNo")])
     return [buy, upgrade, item, short, short_medals, leave]
 
 
@@ -473,7 +481,7 @@ def main_menu():
                 [{"type": "Canvas", "id": "menuCanvas", "sortingOrder": 10, "referenceResolution": [1280, 720]},
                  {"type": "MenuFocus", "frameColor": list(GOLD) + [1], "frameWidth": 4}],
                 [main_menu_panel(links), shop_panel(shop), quest_panel(tasks), score_panel(),
-                 small_panel("settingPanel", "Setting", "SETTINGS", "SettingToMenu", RIGHT),
+                 settings_panel.settings_panel(RIGHT, "SettingToMenu"),
                  small_panel("rewardPanel", "DailyReward", "DAILY REWARD", "ReWardToMenue", TOP)] + shop_dialogs())
     objects = backdrop.street() + [
         camera,
@@ -483,6 +491,12 @@ def main_menu():
          "components": [{"type": "MissionLauncher", "id": "launcher", "table": "missions",
                          "missionScene": "Environment"}]},
         manager(shop, links),
+        # The analytics manager stays from here on (a later menu's copy goes);
+        # the core starts the service and reports the menu each time it opens.
+        {"id": "analytics", "name": "Analytics", "components": [{"type": "AnalyticsManager"}]},
+        {"id": "analyticsCore", "name": "Analytics Core", "components": [{"type": "AnalyticsManagerCore"}]},
+        {"id": "menuAnalyticsObject", "name": "Menu Analytics",
+         "components": [{"type": "MenuAnalytics", "id": "menuAnalytics"}]},
         canvas,
         # The banner, the menu's ads and consent, and the daily rewards
         # (tools/rewards/make_reward_content.py).

@@ -23,7 +23,7 @@
 #include "game/ai/ai_zombie_state_machine.h"
 #include "game/autoplay/screen_button.h"
 #include "game/missions/gp_flags.h"
-#include "game/missions/mission_start.h"
+#include "game/ads/admob_manager.h"
 #include "game/missions/mission_table.h"
 #include "game/progress/game_controller.h"
 #include "game/progress/player_pref.h"
@@ -82,7 +82,7 @@ class AdFlowTest : public ::testing::Test {
   // The missions are played in the small test town, which carries the
   // mission run (the big town does not yet).
   void playInTheTestTown() {
-    if (MissionLauncher* launcher = world->findObjectOfType<MissionLauncher>()) launcher->missionScene = "MissionTest";
+    if (AdmobManager* ads = world->findObjectOfType<AdmobManager>()) ads->missionScene = "MissionTest";
   }
   std::string firstMissionButton() {
     MissionTablePtr table = MissionTable::load("missions", nullptr);
@@ -174,7 +174,16 @@ TEST_F(AdFlowTest, FillingHouseAdsShowAtTheirMomentsAndClose) {
   ASSERT_TRUE(stepUntil([&] { return inScene("SelectLevel"); }, 2));
 
   playInTheTestTown();
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        AdmobManager* ads = world->findObjectOfType<AdmobManager>();
+        return ads && ads->_OpenLevelInterstitialAd && ads->_OpenLevelInterstitialAd->isLoaded();
+      },
+      5))
+      << "level selection loads the pre-mission ad";
   ASSERT_TRUE(stepUntil([&] { return tap(firstMissionButton()); }, 2));
+  // The mission after its ad, behind the loading screen.
+  ASSERT_TRUE(stepUntil([&] { return tap(ads::kCloseLabel); }, 4)) << "the pre-mission ad";
   ASSERT_TRUE(stepUntil([&] { return inScene("MissionTest"); }, 5));
   run(0.5f);
   EXPECT_FALSE(service().bannerStrip()->activeSelf()) << "no banner during the mission";

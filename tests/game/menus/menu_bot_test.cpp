@@ -5,11 +5,10 @@
 // and the mission starts with it in hand.
 #include <gtest/gtest.h>
 
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "game/menus/mm_animation.h"
 #include "game/menus/mm_manager.h"
-#include "game/missions/mission_start.h"
+#include "game/ads/admob_manager.h"
+#include "game/missions/mission_table.h"
 #include "game/progress/game_controller.h"
 #include "game/weapons/changing_gun.h"
 #include "menu_fixture.h"
@@ -43,13 +42,14 @@ TEST_F(MenuTest, APlayerBuysTheSubmachineGunCarriesItAndTakesItIntoAMission) {
   step(2);
   ASSERT_EQ(world.activeScene().name(), "SelectLevel");
   // The missions are played in the small test town here, not the whole town.
-  auto* launcher = world.findObjectOfType<MissionLauncher>();
-  ASSERT_TRUE(launcher);
-  launcher->missionScene = "MissionTest";
+  auto* ads = world.findObjectOfType<AdmobManager>();
+  ASSERT_TRUE(ads);
+  ads->missionScene = "MissionTest";
   step();
-  const std::string fourth = launcher->missionButtons[3]->gameObject().getComponentInChildren<Text>()->getText();
+  const std::string fourth = "4. " + MissionTable::load("missions")->mission(3)->name;
   ASSERT_TRUE(tap(fourth)) << "mission 4 is open";
-  step(3);
+  // No ad is ready (the tests' ad service fills none): the loading screen at once.
+  stepSeconds(2.0f);
   ASSERT_EQ(world.activeScene().name(), "MissionTest");
   step(30);
   ChangingGun* arms = world.findObjectOfType<ChangingGun>();

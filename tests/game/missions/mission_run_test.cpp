@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/text.h"
 #include "game/ai/ai_waypoint_network.h"
 #include "game/ai/ai_zombie_state_machine.h"
+#include "game/ads/admob_manager.h"
+#include "game/menus/loading.h"
 #include "game/missions/all_mission_info.h"
 #include "game/missions/compass.h"
 #include "game/missions/gp_flags.h"
@@ -30,6 +33,7 @@
 #include "game/progress/player_pref.h"
 #include "game/progress/preference_keys.h"
 #include "mission_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace gs::test {
 namespace {
@@ -297,20 +301,24 @@ TEST_F(MissionRunTest, PlacesTheSceneLacksAreReportedAndTheMissionStillPlays) {
   EXPECT_EQ(static_cast<int>(setup().spawned().size()), rowOf(0).zombies());
 }
 
-TEST_F(MissionTest, TheStandInMenusStartUnlockedMissionsOnly) {
+TEST_F(MissionTest, LevelSelectionStartsUnlockedMissionsOnly) {
+  writeFileText(dataDir() + "/ads.json", R"({"fillRate": 0})");
   ASSERT_EQ(world.loadSceneNow("SelectLevel"), "");
   step();
-  auto* launcher = world.findObjectOfType<MissionLauncher>();
-  ASSERT_TRUE(launcher);
-  launcher->missionScene = "MissionTest";
+  auto* ads = world.findObjectOfType<AdmobManager>();
+  auto* loading = world.findObjectOfType<Loading>();
+  ASSERT_TRUE(ads && loading);
+  ads->missionScene = "MissionTest";
   EXPECT_EQ(text("Mission 1"), "1. " + rowOf(0).name);
-  EXPECT_EQ(text("Mission 3"), "3. " + rowOf(2).name + "  (locked)");
-  launcher->StartMission(2);
-  step();
+  EXPECT_EQ(text("Mission 3"), "3. " + rowOf(2).name);
+  loading->LoadLevelTask(2);
+  loading->LoadLevel(2);
+  stepSeconds(2);
   EXPECT_EQ(world.activeScene().name(), "SelectLevel") << "a locked mission does not start";
   controller()->levels[2] = true;
-  launcher->StartMission(2);
-  step(2);
+  loading->LoadLevelTask(2);
+  loading->LoadLevel(2);
+  stepSeconds(2);
   EXPECT_EQ(world.activeScene().name(), "MissionTest");
   EXPECT_EQ(PlayerPref::MissionNo, 2);
   EXPECT_TRUE(object("Briefing").activeSelf()) << "entered from the menus: the briefing";
