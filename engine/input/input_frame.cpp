@@ -69,6 +69,7 @@ void Input::Impl::reset(const InputMap& m) {
 void Input::Impl::push(RawInput raw) {
   raw.frame = world.time().frameCount;
   queue.push_back(raw);
+  if (feedWatcher) feedWatcher(raw);
 }
 
 void Input::Impl::sync() {

@@ -120,6 +120,7 @@ struct Input::Impl {
   Vec2 mousePosition;
 
   std::function<bool(Vec2)> touchFilter;
+  std::function<void(const RawInput&)> feedWatcher;  // the recorder's, when recording
   std::function<void(InterfaceTouch, int, Vec2)> interfaceTouches;
 
   // Touch play: set by a touch on the screen, cleared by keys, mouse and
