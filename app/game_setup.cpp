@@ -53,7 +53,11 @@ void keepInterfaceTouchesFromThePad(World& world) {
   Input& input = Input::current();
   input.setTouchFilter([&world](Vec2 p) {
     UiSystem* ui = world.findSystem<UiSystem>();
-    return ui && ui->isOverInterface(p);
+    if (!ui) return false;
+    // Laid out first, as for a press: headless, nothing else may have placed
+    // a layout group's buttons since the scene came in.
+    ui->arrangeLayouts();
+    return ui->isOverInterface(p);
   });
   // The bot's taps on interface buttons arrive as a finger's would.
   input.setInterfaceTouches([&world](InterfaceTouch phase, int pointer, Vec2 p) {

@@ -56,6 +56,8 @@ RecordingHeader recordingHeader(const CommandLine& options, std::int64_t clockSt
   h.seed = options.seed;
   h.settings = {{"scene", options.scene},
                 {"mission", options.mission ? std::to_string(*options.mission) : ""},
+                {"autoplay", options.autoplay ? "1" : ""},
+                {"campaign", options.campaign ? "1" : ""},
                 {"clockStart", std::to_string(clockStart)},
                 {"clockOffset", std::to_string(clockOffset)}};
   h.files = dataFolderFiles(dataDir(), skip);
@@ -68,12 +70,17 @@ std::string replayOptions(const InputReplay& replay, CommandLine& options, std::
   const RecordingHeader& h = replay.header();
   options.seed = h.seed;
   options.scene = h.setting("scene");
-  if (std::string m = h.setting("mission"); !m.empty()) options.mission = std::stoi(m);
+  // The session's own players come again so that the world is made as it
+  // was (the objects they add, the numbers they draw), but their fingers
+  // are cut off: what the game is fed comes from the recording alone.
+  options.autoplay = h.setting("autoplay") == "1";
+  options.campaign = h.setting("campaign") == "1";
   try {
+    if (std::string m = h.setting("mission"); !m.empty()) options.mission = std::stoi(m);
     clockStart = std::stoll(h.setting("clockStart"));
     clockOffset = std::stoll(h.setting("clockOffset"));
   } catch (const std::exception&) {
-    return options.replayFile + " has no clock to start from; nothing is played";
+    return options.replayFile + " does not say which mission or clock it started from; nothing is played";
   }
   if (options.mission && (*options.mission < 0 || *options.mission >= kMissionCount))
     return options.replayFile + " names a mission that does not exist; nothing is played";
@@ -165,6 +172,7 @@ int runGame(CommandLine options, const InputReplay* replay) {
   // Sessions that must play the same way again wait for prizes on frames.
   const bool framedClock = replay || options.campaign || !options.recordFile.empty();
   if (framedClock) useFrameClock(world, clockStart, clockOffset);
+  if (replay) Input::current().setFeedMuted(true);
   if (!options.recordFile.empty()) {
     RecordingHeader header = recordingHeader(options, clockStart, clockOffset, ownFiles);
     if (std::string err = recorder.start(options.recordFile, header, Input::current()); !err.empty()) {
@@ -207,8 +215,9 @@ int runGame(CommandLine options, const InputReplay* replay) {
       seconds = replay->frameSeconds(frame);
       replay->feed(frame, Input::current(), replayWindowEvent);
     }
-    recorder.frame(seconds);
+    recorder.beginFrame(seconds);
     world.step(seconds);
+    recorder.endFrame();
     platform->present();
     ++frame;
   }

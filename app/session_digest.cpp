@@ -45,14 +45,21 @@ std::string sessionDigest(World& world, const std::string& dataDir, const std::v
   d.number(w.time().frameCount);
   const Scene* scene = &w.activeScene();
   d.bytes(scene->name());
+  // Objects in a canonical order: the world keeps them in an order that
+  // objects of the session's own (the bot, the driver) move about.
+  std::vector<std::string> objects;
   w.forEachObject([&](SceneObject& o) {
     if (o.scene() != scene) return;
-    d.bytes(o.name());
-    d.number(o.activeSelf() ? 1 : 0);
+    Digest one;
+    one.bytes(o.name());
+    one.number(o.activeSelf() ? 1 : 0);
     const Vec3 p = o.transform().position();
     const Quat q = o.transform().rotation();
-    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) d.real(v);
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) one.real(v);
+    objects.push_back(o.name() + std::to_string(one.h));
   });
+  std::sort(objects.begin(), objects.end());
+  for (const std::string& o : objects) d.bytes(o);
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {

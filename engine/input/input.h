@@ -172,7 +172,12 @@ class Input final : public WorldSystem {
   void setFeedWatcher(std::function<void(const RawInput&)> watch);
   // Queues input again as it was queued when recorded.
   void feedRecorded(const RawInput& raw);
-  bool touchPlayPinned() const;
+  // While muted only recorded input is queued: whatever else feeds the
+  // input (the window, a bot run again beside a replay) reaches nothing.
+  void setFeedMuted(bool muted);
+  // Whether touch play was pinned when this frame first looked at input (a
+  // bot made in one frame pins it as the next begins).
+  bool touchPlayPinnedAtFrameStart() const;
   // Whether the window has focus (the mouse is held only while it has).
   bool windowFocused() const;
   void setWindowFocused(bool focused);

@@ -20,9 +20,15 @@ namespace gs {
 
 void Input::setFeedWatcher(std::function<void(const RawInput&)> watch) { impl_->feedWatcher = std::move(watch); }
 
-void Input::feedRecorded(const RawInput& raw) { impl_->push(raw); }
+void Input::feedRecorded(const RawInput& raw) {
+  impl_->feedingRecorded = true;
+  impl_->push(raw);
+  impl_->feedingRecorded = false;
+}
 
-bool Input::touchPlayPinned() const { return impl_->touchPlayPinned; }
+void Input::setFeedMuted(bool muted) { impl_->feedMuted = muted; }
+
+bool Input::touchPlayPinnedAtFrameStart() const { return impl_->pinnedAtFrameStart; }
 
 bool Input::windowFocused() const { return impl_->focused; }
 
@@ -294,7 +300,8 @@ struct InputRecorder::Impl {
   std::ofstream file;
   std::string path;
   Input* input = nullptr;
-  Frame pending;
+  Frame pending;  // fed since the frame now running began
+  Frame current;  // the frame now running
   std::uint64_t frames = 0;
   std::uint64_t checksum = fnv("");
   bool failed = false;
@@ -337,21 +344,34 @@ void InputRecorder::noteWindowEvent(const SDL_Event& event) {
   if (recording() && isWindowEventKept(event.type)) impl_->pending.windowEvents.push_back(event);
 }
 
-void InputRecorder::frame(float seconds) {
+void InputRecorder::beginFrame(float seconds) {
   Impl& s = *impl_;
   if (!s.input) return;
+  s.current = std::move(s.pending);
+  s.pending = {};
+  s.current.seconds = seconds;
+  s.current.focused = s.input->windowFocused();
+  s.current.width = Screen::width();
+  s.current.height = Screen::height();
+  s.current.pixelsPerPoint = Screen::pixelsPerPoint();
+}
+
+void InputRecorder::endFrame() {
+  Impl& s = *impl_;
+  if (!s.input) return;
+  const Frame& f = s.current;
   Writer w;
   w.u8(kFrameTag);
-  w.f32(seconds);
-  w.u8(static_cast<std::uint8_t>((s.input->touchPlayPinned() ? 1 : 0) | (s.input->windowFocused() ? 2 : 0)));
-  w.u32(static_cast<std::uint32_t>(Screen::width()));
-  w.u32(static_cast<std::uint32_t>(Screen::height()));
-  w.f32(Screen::pixelsPerPoint());
-  w.varint(s.pending.input.size());
-  for (const RawInput& raw : s.pending.input) writeRaw(w, raw);
-  w.varint(s.pending.windowEvents.size());
-  for (const SDL_Event& e : s.pending.windowEvents) writeWindowEvent(w, e);
-  s.pending = {};
+  w.f32(f.seconds);
+  w.u8(static_cast<std::uint8_t>((s.input->touchPlayPinnedAtFrameStart() ? 1 : 0) | (f.focused ? 2 : 0)));
+  w.u32(static_cast<std::uint32_t>(f.width));
+  w.u32(static_cast<std::uint32_t>(f.height));
+  w.f32(f.pixelsPerPoint);
+  w.varint(f.input.size());
+  for (const RawInput& raw : f.input) writeRaw(w, raw);
+  w.varint(f.windowEvents.size());
+  for (const SDL_Event& e : f.windowEvents) writeWindowEvent(w, e);
+  s.current = {};
   s.checksum = fnv(w.out, s.checksum);
   s.file.write(w.out.data(), static_cast<std::streamsize>(w.out.size()));
   // A second of frames at a time reaches the disk, so a session that

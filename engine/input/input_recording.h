@@ -65,9 +65,11 @@ class InputRecorder {
   bool recording() const;
   // A window event the interface was handed (mouse and touch events).
   void noteWindowEvent(const SDL_Event& event);
-  // Closes what was fed since the last frame into the frame about to run,
-  // `seconds` long.
-  void frame(float seconds);
+  // Around each world step: what was fed since the last frame goes into the
+  // frame about to run, `seconds` long; its end writes it, with whether
+  // touch play was pinned as the frame began.
+  void beginFrame(float seconds);
+  void endFrame();
   // Writes the closing record and closes the file; "" or why it failed.
   std::string finish();
   std::uint64_t frames() const;
@@ -94,8 +96,9 @@ class InputReplay {
   std::uint64_t frames() const;
   float frameSeconds(std::uint64_t frame) const;
   // Feeds frame `frame`'s input as it was fed when recorded: the screen's
-  // size, focus and touch-play pin first, then the input, and the window
-  // events go to `toInterface`. Call it just before stepping that frame.
+  // size, focus and touch-play pin (as that frame began) first, then the
+  // input, and the window events go to `toInterface`. Call it just before
+  // stepping that frame.
   void feed(std::uint64_t frame, Input& input, const std::function<void(const SDL_Event&)>& toInterface) const;
 
  private:

@@ -113,8 +113,9 @@ class InputRecordingTest : public InputTest {
         recorder.noteWindowEvent(e);
         seen.push_back("interface " + eventText(e));
       }
-      recorder.frame(1.0f / 60);
+      recorder.beginFrame(1.0f / 60);
       frame();
+      recorder.endFrame();
       seen.push_back(readings(input));
     }
     EXPECT_EQ(recorder.finish(), "");
