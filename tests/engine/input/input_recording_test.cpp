@@ -45,7 +45,6 @@ void feedSession(Input& in, int frame, std::vector<SDL_Event>& windowEvents) {
       in.dragPad("Touchpad", {12, -4});
       break;
     case 6:
-      in.setMouseCaptured(true);
       in.handleEvent(mouseMotionEvent(10, 10, 7, 3));
       in.handleEvent(mouseButtonEvent(SDL_BUTTON_LEFT, true, 10, 10));
       break;
@@ -73,6 +72,12 @@ void feedSession(Input& in, int frame, std::vector<SDL_Event>& windowEvents) {
     case 13: in.touchUp(5, {650, 100}); break;
     default: break;
   }
+}
+
+// What the game itself does to the input, in a recorded session and in its
+// replay alike: it takes the mouse to look around.
+void gameSide(Input& in, int frame) {
+  if (frame == 6) in.setMouseCaptured(true);
 }
 
 constexpr int kFrames = 16;
@@ -108,6 +113,7 @@ class InputRecordingTest : public InputTest {
     std::vector<std::string> seen;
     std::vector<SDL_Event> events;
     for (int f = 0; f < kFrames; ++f) {
+      gameSide(input, f);
       feedSession(input, f, events);
       for (const SDL_Event& e : events) {
         recorder.noteWindowEvent(e);
@@ -143,6 +149,7 @@ TEST_F(InputRecordingTest, AReplayFeedsEveryFrameAsItWasFed) {
   in.setMap(parsedMap(kTestMap));
   std::vector<std::string> replayed;
   for (std::uint64_t f = 0; f < replay.frames(); ++f) {
+    gameSide(in, static_cast<int>(f));
     replay.feed(f, in, [&](const SDL_Event& e) { replayed.push_back("interface " + eventText(e)); });
     EXPECT_FLOAT_EQ(replay.frameSeconds(f), 1.0f / 60);
     again.step(replay.frameSeconds(f));
