@@ -23,6 +23,7 @@
 #include "game/menus/mm_manager.h"
 #include "game/missions/gp_flags.h"
 #include "game/missions/quest_flags.h"
+#include "game/player/character_manager.h"
 #include "game/progress/game_controller.h"
 #include "game/progress/player_pref.h"
 #include "tests/support/fake_device_clock.h"
@@ -134,6 +135,29 @@ TEST_F(CampaignTest, FromTheFirstStartThroughTheFirstWinUntilTheNextMissionStart
     EXPECT_EQ(line.find("going on without it"), std::string::npos) << line;
     EXPECT_EQ(line.find("shows no open button"), std::string::npos) << line;
   }
+}
+
+TEST_F(CampaignTest, AMissionLostToTheZombiesIsPlayedAgain) {
+  ASSERT_TRUE(stepUntil([&] { return missionRun() && GP_manager::isGameStarted; }, 120)) << "mission 0 under way";
+  const ObjectId firstRun = missionRun()->gameObject().id();
+  auto* player = world->findObjectOfType<CharacterManager>();
+  ASSERT_TRUE(player);
+  player->TakeDamage(10000, true, false);
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        GP_manager* gp = missionRun();
+        return gp && gp->gameObject().id() != firstRun && GP_manager::isGameStarted;
+      },
+      60))
+      << "the game-over screen led into the same mission again";
+  stepUntil([] { return false; }, 1.0f);
+  EXPECT_EQ(PlayerPref::MissionNo, 0);
+  EXPECT_TRUE(log.contains("pressed \"PLAY AGAIN\""));
+  const MissionResult& row = driver->summary().missions.at(0);
+  EXPECT_EQ(row.attempts, 2);
+  EXPECT_EQ(row.deaths, 1);
+  EXPECT_FALSE(row.won);
+  EXPECT_FALSE(GameController::instance->levels[1]) << "a lost mission opens nothing";
 }
 
 TEST(CampaignSummaryTest, RowsInMissionOrderWithTheirTotals) {
