@@ -53,11 +53,7 @@ void keepInterfaceTouchesFromThePad(World& world) {
   Input& input = Input::current();
   input.setTouchFilter([&world](Vec2 p) {
     UiSystem* ui = world.findSystem<UiSystem>();
-    if (!ui) return false;
-    // Laid out first, as for a press: headless, nothing else may have placed
-    // a layout group's buttons since the scene came in.
-    ui->arrangeLayouts();
-    return ui->isOverInterface(p);
+    return ui && ui->isOverInterface(p);
   });
   // The bot's taps on interface buttons arrive as a finger's would.
   input.setInterfaceTouches([&world](InterfaceTouch phase, int pointer, Vec2 p) {
