@@ -5,17 +5,14 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/serial/calendar.h"
 #include "engine/services/world_clock.h"
 
 namespace gs {
 
-namespace {
-constexpr double kTicksPerSecond = 1e7;
-}
-
 void useFrameClock(const World& world, std::int64_t startUtcTicks, std::int64_t utcOffsetTicks) {
   auto elapsed = [&world] {
-    return static_cast<std::int64_t>(std::llround(world.time().unscaledTime * kTicksPerSecond));
+    return static_cast<std::int64_t>(std::llround(world.time().unscaledTime * static_cast<double>(serial::kTicksPerSecond)));
   };
   WorldClock::setSources({[=] { return startUtcTicks + elapsed(); }, [=] { return elapsed(); },
                           [startUtcTicks] { return "frames from " + std::to_string(startUtcTicks); },

@@ -42,14 +42,9 @@ namespace {
 constexpr std::int64_t kFinger = 7100;
 constexpr const char* kClaimWhileShown = "*CLAIM";
 
-// A weapon of the shop: its label and price, and whether it costs coins or medals.
-struct ShopWeapon {
-  std::string name;
-  int price = 0;
-  bool coins = true;
-};
+}  // namespace
 
-std::vector<ShopWeapon> shopWeapons() {
+std::vector<CampaignDriver::ShopWeapon> CampaignDriver::readShopWeapons() {
   nlohmann::json j;
   std::vector<ShopWeapon> out;
   if (std::string err = readJsonFile(contentPath("menus/shop.json"), j); !err.empty()) {
@@ -58,11 +53,18 @@ std::vector<ShopWeapon> shopWeapons() {
   }
   if (!j.contains("weapons") || !j["weapons"].is_array()) return out;
   for (const auto& w : j["weapons"]) {
-    if (!w.is_object() || !w.value("name", nlohmann::json()).is_string()) continue;
-    out.push_back({w["name"].get<std::string>(), w.value("price", 0), w.value("coins", true)});
+    // A row it cannot read keeps its place, never bought, so the rest keep their weapon numbers.
+    ShopWeapon row{"", 1 << 30, true};
+    if (w.is_object() && w.contains("name") && w["name"].is_string() && w.contains("price") &&
+        w["price"].is_number_integer()) {
+      row = {w["name"].get<std::string>(), w["price"].get<int>(), !w.contains("coins") || w["coins"] != false};
+    }
+    out.push_back(row);
   }
   return out;
 }
+
+namespace {
 
 bool sameWords(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -86,6 +88,7 @@ void CampaignDriver::onStart() {
   std::string err;
   table_ = MissionTable::load("missions", &err);
   if (!table_) log("CAMPAIGN: the mission table cannot be read: " + err);
+  weapons_ = readShopWeapons();
 }
 
 void CampaignDriver::onDestroyed() { dropBot(); }
@@ -211,7 +214,7 @@ void CampaignDriver::runPlan() {
 bool CampaignDriver::weaponInReach(int& weapon) const {
   GameController* gc = GameController::instance.get();
   if (!gc) return false;
-  const std::vector<ShopWeapon> weapons = shopWeapons();
+  const std::vector<ShopWeapon>& weapons = weapons_;
   for (int i = static_cast<int>(weapons.size()) - 1; i >= 0; --i) {
     const auto k = static_cast<std::size_t>(i);
     if (gc->weapons.inRange(k) && gc->weapons[k]) continue;
@@ -249,7 +252,7 @@ void CampaignDriver::planMenuVisit() {
   int weapon = -1;
   GameController* gc = GameController::instance.get();
   if (gc && weaponInReach(weapon) && untried(kShop)) {
-    const std::vector<ShopWeapon> weapons = shopWeapons();
+    const std::vector<ShopWeapon>& weapons = weapons_;
     const int replaced = gc->primary;
     plan_ = {"SHOP", weapons[static_cast<std::size_t>(weapon)].name, "BUY", "YES", "SET PRIMARY"};
     // The weapon it replaces is carried still when it beats the secondary.

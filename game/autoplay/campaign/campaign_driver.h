@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/description.h"
 #include "engine/core/object.h"
@@ -88,7 +89,17 @@ class CampaignDriver final : public Component {
   std::string missionName(int n) const;
   std::string missionButtonLabel(int n) const;
 
+  // A weapon of the shop (content/menus/shop.json): its label and price, and
+  // whether it costs coins or medals.
+  struct ShopWeapon {
+    std::string name;
+    int price = 0;
+    bool coins = true;
+  };
+  static std::vector<ShopWeapon> readShopWeapons();
+
   MissionTablePtr table_;
+  std::vector<ShopWeapon> weapons_;
   CampaignSummary summary_;
   int mission_ = 0;
   bool finished_ = false;
