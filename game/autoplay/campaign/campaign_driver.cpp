@@ -13,7 +13,6 @@
 #include "engine/core/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/core/prefs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/services/ad_service.h"
@@ -353,7 +352,6 @@ void CampaignDriver::finish() {
 
 void CampaignDriver::closeSummary() {
   summary_.frames = world().time().frameCount;
-  PlayerPrefs::flushIfOpen();
   const std::string file = dataDir() + "/GameData.dat";
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -223,6 +223,25 @@ TEST_F(InputRecordingTest, AFileThatCannotBePlayedIsRefusedWithItsReason) {
   EXPECT_NE(replay.load(path + ".missing", "1.2.3").find("cannot read"), std::string::npos);
 }
 
+TEST_F(InputRecordingTest, EveryCutAndEveryChangedByteIsRefused) {
+  record();
+  const std::string good = fileBytes();
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    InputReplay replay;
+    EXPECT_NE(replay.parse(good.substr(0, n), "cut", "1.2.3"), "") << "cut to " << n << " bytes";
+    EXPECT_EQ(replay.frames(), 0u);
+  }
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (int bit : {0, 7}) {
+      std::string bytes = good;
+      bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+      InputReplay replay;
+      EXPECT_NE(replay.parse(bytes, "changed", "1.2.3"), "") << "bit " << bit << " of byte " << at;
+      EXPECT_EQ(replay.frames(), 0u);
+    }
+  }
+}
+
 TEST_F(InputRecordingTest, ARecordingThatCannotBeWrittenSaysSo) {
   InputRecorder recorder;
   std::string why = recorder.start(path + "/no/such/folder/x.gsinput", header(), input);
