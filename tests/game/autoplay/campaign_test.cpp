@@ -160,6 +160,18 @@ TEST_F(CampaignTest, AMissionLostToTheZombiesIsPlayedAgain) {
   EXPECT_FALSE(GameController::instance->levels[1]) << "a lost mission opens nothing";
 }
 
+// A replay runs the driver again beside the recorded input with the feed
+// muted: its presses must reach nothing, or the replay would prove nothing.
+TEST_F(CampaignTest, WithTheFeedMutedTheDriversPressesReachNothing) {
+  Input::current().setFeedMuted(true);
+  stepUntil([] { return false; }, 12.0f);
+  EXPECT_GT(driver->taps(), 3) << "it went on pressing";
+  EXPECT_FALSE(PlayerPrefs::HasKey("gdpr")) << "the consent dialog is unanswered";
+  EXPECT_EQ(world->activeScene().name(), "MainMenu");
+  EXPECT_FALSE(log.contains("Daily prize"));
+  Input::current().setFeedMuted(false);
+}
+
 TEST(CampaignSummaryTest, RowsInMissionOrderWithTheirTotals) {
   CampaignSummary s;
   MissionResult& later = s.mission(2, "Closing Time");
