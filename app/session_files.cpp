@@ -1,6 +1,8 @@
 // A recording's copy of the data folder.
 #include "app/session_files.h"
 
+#include "game/analytics/analytics_service.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,10 @@
 namespace gs {
 
 bool isDataFolderBookkeeping(const std::string& name) {
-  return name == "graveshift.lock" || (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0);
+  // The play statistics are stamped with the wall clock: a replay writes the
+  // same events at other times.
+  return name == "graveshift.lock" || name == analytics::kFileName ||
+         (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0);
 }
 
 std::vector<RecordedFile> dataFolderFiles(const std::string& dir, const std::vector<std::string>& skip) {

@@ -11,7 +11,7 @@
 namespace gs {
 
 // Whether a file of the data folder is the session's bookkeeping (the logs,
-// the lock) rather than its state.
+// the lock, the play statistics) rather than its state.
 bool isDataFolderBookkeeping(const std::string& name);
 // The files directly in `dir`, by name, apart from bookkeeping and `skip`.
 std::vector<RecordedFile> dataFolderFiles(const std::string& dir, const std::vector<std::string>& skip);

@@ -20,12 +20,12 @@
 #include "engine/services/house_ad_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ads/admob_manager.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/screen_button.h"
 #include "game/menus/free_gift.h"
 #include "game/menus/mm_manager.h"
 #include "game/missions/gp_flags.h"
-#include "game/missions/mission_start.h"
 #include "game/progress/game_controller.h"
 #include "game/progress/game_data_record.h"
 #include "game/progress/player_pref.h"
@@ -277,8 +277,9 @@ void CampaignDriver::onLevelSelection() {
     tap("BACK");
     return;
   }
+  // Level selection opens its missions through the pre-mission ad moment.
   if (!missionScene.empty())
-    if (auto* launcher = world().findObjectOfType<MissionLauncher>()) launcher->missionScene = missionScene;
+    for (AdmobManager* ads : world().findObjectsOfType<AdmobManager>()) ads->missionScene = missionScene;
   const std::string label = missionButtonLabel(mission_);
   if (label.empty() || !tap(label)) {
     logs("CAMPAIGN: level selection shows no open button for mission ", mission_, " (\"", missionName(mission_),
