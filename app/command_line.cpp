@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/missions/mission_table.h"
+
 namespace gs {
 
 std::string usage() {
@@ -20,6 +22,8 @@ std::string usage() {
       "  --headless         no window and no sound device (same game code)\n"
       "  --frames N         run N frames, then exit\n"
       "  --scene NAME       start in the scene NAME instead of the first one\n"
+      "  --mission N        play mission N (0 to 13) as level selection would, in the\n"
+      "                     mission scene (Environment), or in the scene given by --scene\n"
       "  --data-dir DIR     where saves and preferences live\n"
       "                     (default $XDG_DATA_HOME/graveshift, else ~/.local/share/graveshift)\n"
       "  --seed N           seed of the game's random numbers\n"
@@ -96,6 +100,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         if (v.empty()) r.error = "--scene needs a scene name";
         o.scene = v;
       }
+    } else if (a == "--mission") {
+      long n = 0;
+      if (value(i, a, v) && !parseLong(v, 0, kMissionCount - 1, n))
+        r.error = "--mission needs a mission number from 0 to " + std::to_string(kMissionCount - 1) + ", not '" + v + "'";
+      else o.mission = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (value(i, a, v)) {
         if (v.empty()) r.error = "--data-dir needs a folder";

@@ -14,6 +14,7 @@ struct CommandLine {
   bool headless = false;
   std::optional<long> frames;       // run this many frames, then exit
   std::string scene;                // start here instead of the first scene
+  std::optional<int> mission;       // start this mission, as level selection would
   std::string dataDir;              // saves and preferences
   std::optional<std::uint64_t> seed;
   std::string screenshot;           // PNG of the last frame

@@ -14,6 +14,7 @@
 #include "engine/render/sdl_platform.h"
 #include "engine/sound/audio_listener.h"
 #include "game/autoplay/finite_check.h"
+#include "game/missions/mission_start.h"
 #include "game/progress/save_show.h"
 
 #ifndef GS_VERSION
@@ -33,6 +34,13 @@ int runGame(const CommandLine& options) {
   Application::setHeadless(options.headless);
 
   std::string scene = options.scene;
+  if (options.mission) {
+    if (std::string err = chooseMission(*options.mission); !err.empty()) {
+      log("The game cannot start: " + err);
+      return 1;
+    }
+    if (scene.empty()) scene = kMissionScene;
+  }
   if (scene.empty()) {
     if (settings.buildList.empty()) {
       log("The project settings list no scenes to start in.");

@@ -1,0 +1,60 @@
+// [Missions][Autoplay] End to end: the autoplay bot plays mission 0 in the
+// test town headless with a fixed seed, as ./play --mission 0 --autoplay
+// does (touches that begin on the interface are the interface's), and wins
+// it: the complete screen comes up once, the save has mission 1 open and
+// the rewards and kills added once, and the log has no error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/game_setup.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/autoplay/autoplay_bot.h"
+#include "game/missions/gp_flags.h"
+#include "game/progress/game_controller.h"
+#include "game/progress/player_pref.h"
+#include "mission_fixture.h"
+
+namespace gs::test {
+namespace {
+
+bool isErrorLine(std::string_view line) {
+  std::string l(line);
+  std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"error", "failed", "cannot", "couldn't", "damaged", "unknown", "not in this scene"})
+    if (l.find(word) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(MissionTest, TheBotWinsTheFirstMissionHeadless) {
+  Random::seed(3);
+  keepInterfaceTouchesFromThePad(world);
+  playMission(0);
+  SceneObject& bot = world.create("Autoplay Bot");
+  bot.keepAcrossScenes();
+  bot.addComponent<AutoplayBot>();
+
+  const float limit = 600.0f;  // ten minutes of play
+  ASSERT_TRUE(stepUntil([&] { return gp().resultShown(); }, limit))
+      << "after " << limit << " s the bot had " << PlayerPref::ZombieKilled << " kills";
+  stepSeconds(10);  // the bot keeps tapping at the stopped game
+
+  EXPECT_EQ(logCount("Level Completed Sir...."), 1);
+  EXPECT_EQ(logCount("Level Failed  Boos...."), 0);
+  EXPECT_TRUE(log().contains("Mission 0 complete: 10 kills"));
+  EXPECT_TRUE(object("Mission Complete Panel").activeSelf()) << "the bot stays on the complete screen";
+  GameController& saved = reloadSave();
+  ASSERT_TRUE(saved.levels.inRange(1));
+  EXPECT_TRUE(saved.levels[1]);
+  EXPECT_FALSE(saved.levels[2]);
+  EXPECT_EQ(saved.TotalZombieKilled, 10);
+  EXPECT_EQ(saved.coinMoney, 32);
+  EXPECT_GE(saved.TotalMedals, 10);
+  EXPECT_LE(saved.TotalMedals, 49);
+  for (const std::string& line : log().lines()) EXPECT_FALSE(isErrorLine(line)) << line;
+}
+
+}  // namespace
+}  // namespace gs::test
