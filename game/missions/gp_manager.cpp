@@ -326,6 +326,9 @@ void GP_manager::Resume() {
   musiconnoff();
   world().setTimeScale(1.0f);
   PlayerPref::IsGamePause = false;
+  // The pause freed the mouse to use its screen; play takes it back for
+  // looking around (a touch screen has none to take).
+  Input::current().setMouseCaptured(true);
 }
 
 void GP_manager::musiconnoff() {

@@ -142,7 +142,7 @@ def mission_hud():
             label(oid + "Caption", "Caption", caption, rect((0, 0.55), (1, 1)), 14, (0.7, 0.7, 0.7)),
             label(oid, "Value", value, rect((0, 0), (1, 0.62)), 26, PALE, True)])
 
-    armour = button("armorButton", "Armour Button", rect((0.72, 0.70), (0.82, 0.86)), "ARMOUR",
+    armour = button("armorButton", "Armour Button", rect((0.72, 0.67), (0.82, 0.81)), "ARMOUR",
                     [call("gp", "usearmor")], size=18,
                     children=[image("armorGlow", "Armour Glow", rect((0, 0), (1, 1), (0, 0), (10, 10)),
                                     (0.3, 0.7, 1.0, 0.35), active=False, blocks=False),
@@ -159,22 +159,25 @@ def mission_hud():
         compass, heading,
         stat("hudTime", "TIME", "0:00", -90, -84),
         stat("hudKills", "KILLS", "0/0", 90, -84),
-        stat("hudCash", "COINS", "0", -200, -62, 120, (1, 1)),
-        stat("hudMedals", "MEDALS", "0", -60, -62, 120, (1, 1)),
+        stat("hudCash", "COINS", "0", 270, -84, 110),
+        stat("hudMedals", "MEDALS", "0", 390, -84, 110),
         label("hudAmmo", "Ammunition", "", at((1, 1), (-66, -20), (260, 44), (1, 1)), 30, PALE, True, 5),
         button("pauseButton", "Pause Button", at((0.5, 1), (280, -14), (56, 40), (0.5, 1)), "II", pause_calls,
                size=22),
-        button("grenadeButton", "Grenade Button", rect((0.72, 0.50), (0.82, 0.66)), "GRENADE",
+        button("grenadeButton", "Grenade Button", rect((0.72, 0.50), (0.82, 0.64)), "GRENADE",
                [call("gp", "usegarnade")], size=18),
         armour,
         button("zoomButton", "Zoom Button", rect((0.58, 0.25), (0.68, 0.41)), "ZOOM", [call("gp", "Zoom_in1")],
                size=18),
         banner,
     ])
+    # The player is the middle of the map, heading up.
     minimap = ui("minimap", "Minimap", [at((0, 1), (190, -100), (140, 140), (0, 1)),
                                        {"type": "Minimap", "id": "minimapView", "target": "player",
                                         "worldRadius": 35, "rotateWithTarget": True,
-                                        "color": [0.02, 0.03, 0.05, 0.55], "raycastTarget": False}])
+                                        "color": [0.16, 0.19, 0.24, 0.55], "raycastTarget": False}],
+                 [image("minimapPlayer", "Player Marker", at((0.5, 0.5), (0, 0), (8, 12)), (0.9, 0.95, 1.0, 0.95),
+                        blocks=False)])
     # The scope: the view narrows to a slit between dark bars and zooms with
     # the slider; the gun is hidden from the weapon camera meanwhile.
     bars = [image(f"scopeBar{i}", "Scope Bar", r, (0, 0, 0, 0.92), blocks=False) for i, r in enumerate((
@@ -255,7 +258,7 @@ def introduction():
                   blocks=False, extra=[
         {"type": "Info", "m_Canvas": "introCanvas", "title": "infoTitle", "skip": "infoSkip",
          "music": "infoMusic", "Missioninfosimple": "briefingPanel", "skiptime": 15},
-        {"type": "SoundPlayer", "id": "infoMusic", "clip": "music/menu_theme", "volume": 0.5, "loop": True,
+        {"type": "SoundPlayer", "id": "infoMusic", "clip": "music/level_ambience", "volume": 0.6, "loop": True,
          "output": "GameMixer/Music"}], children=[
         ui("infoTitle", "Title", [at((0.5, 0.5), (0, 190), (1000, 150)),
                                   {"type": "UIAnimationItem", "moveInFrom": 2, "duration": 0.6}], [
@@ -313,6 +316,9 @@ def mission_run():
         "GPGameOver": {"GameOver": "gameOverPanel", "Hint": "gameOverHint"},
         "hints": HINTS,
     }
+    # The set-up starts first, and this object before the player: it moves
+    # the player's spawn point before the player's controller starts on it,
+    # and makes a progress holder before the manager shows the balances.
     manager = {"id": "gpObject", "name": "GP_Manager", "components": [
         {"type": "MissionSetup", "id": "setup", "missions": "allMissionInfo", "manager": "gp", "player": "player",
          "playerSpawn": "playerSpawn", "standHeight": 0.95, "objectivePointer": "compassPointer",

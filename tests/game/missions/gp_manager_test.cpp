@@ -247,11 +247,13 @@ TEST_F(MissionTest, TheBackKeyPausesLikeThePauseButtonAndResumesAgain) {
   kill(gp(), 10);
   step(200);
   EXPECT_FALSE(gp().resultShown()) << "the checks stop with the game";
+  Input::current().setMouseCaptured(false);  // as looking around lets go of it at a pause
   pressBackKey();
   step(2);
   EXPECT_FALSE(PlayerPref::IsGamePause);
   EXPECT_EQ(world.time().timeScale, 1.0f);
   EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(Input::current().mouseCaptured()) << "play takes the mouse back for looking around";
   stepSeconds(2.2f);
   EXPECT_TRUE(gp().resultShown());
   pressBackKey();

@@ -38,14 +38,16 @@ const MissionRow& rowOf(int n) {
   return *table->mission(n);
 }
 
-// A head shot: the zombie falls and, with no health left, dies.
-void killZombie(AIZombieStateMachine& z) {
+Rigidbody* partTagged(AIZombieStateMachine& z, const char* tag) {
   for (const Ref<Rigidbody>& part : z.bodyParts())
-    if (Rigidbody* body = part.get(); body && body->gameObject().compareTag("Head")) {
-      z.TakeDamage(body->position(), {0, 0, -1}, 1000, body, 0);
-      return;
-    }
-  ADD_FAILURE() << "the zombie has no head";
+    if (Rigidbody* body = part.get(); body && body->gameObject().compareTag(tag)) return body;
+  ADD_FAILURE() << "the zombie has no " << tag;
+  return nullptr;
+}
+
+// A shot to the head: the zombie falls and, with no health left, dies.
+void killZombie(AIZombieStateMachine& z) {
+  if (Rigidbody* head = partTagged(z, "Head")) z.TakeDamage(head->position(), {0, 0, -1}, 1000, head, 0);
 }
 
 class MissionRunTest : public MissionTest {
@@ -122,12 +124,23 @@ TEST_F(MissionRunTest, EveryDeathIsCountedOnceWithItsStatistics) {
   EXPECT_EQ(gp().GPMain.TxtKill->getText(), "3/10");
   EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kTotalEnemiesKillsInAllMissions), 3);
   EXPECT_EQ(PlayerPrefs::GetInt(prefkey::totalEnemiesKillsByWeapon("Gun")), 3) << "the pistol in hand";
-  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::totalShots("HeadShot")), PlayerPref::HeadShoot);
+  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::totalShots("HeadShot")), 0) << "standing zombies' heads count no head shot";
+  // Legs first: the zombie falls; then the head of the one lying there.
+  AIZombieStateMachine* fallen = livingZombies().front();
+  Rigidbody* legs = partTagged(*fallen, "Lower Body");
+  fallen->TakeDamage(legs->position(), {0, 0, -1}, 5, legs, 0);
+  step();
+  Rigidbody* head = partTagged(*fallen, "Head");
+  fallen->TakeDamage(head->position(), {0, 0, -1}, 5, head, 0);
+  step();
+  EXPECT_EQ(PlayerPref::HeadShoot, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::totalShots("HeadShot")), 1) << "the head shot reaches its statistic";
+  EXPECT_EQ(PlayerPref::ZombieKilled, 4);
   // A death announced again counts no more.
   for (AIZombieStateMachine* z : world.findObjectsOfType<AIZombieStateMachine>())
     if (z->health() <= 0) z->OnDeath.invoke(z);
-  EXPECT_EQ(PlayerPref::ZombieKilled, 3);
-  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kTotalEnemiesKillsInAllMissions), 3);
+  EXPECT_EQ(PlayerPref::ZombieKilled, 4);
+  EXPECT_EQ(PlayerPrefs::GetInt(prefkey::kTotalEnemiesKillsInAllMissions), 4);
 }
 
 TEST_F(MissionRunTest, AWonMissionIsSavedAndLeadsToTheNextMissionInTheSameScene) {
