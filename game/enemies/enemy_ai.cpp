@@ -20,6 +20,7 @@ GS_REGISTER_COMPONENT(EnemyAI)
 namespace {
 constexpr float kBlockedUntil = 0.9f;  // fraction of a blocking state's loop the enemy stands still
 constexpr float kSpeedBand = 0.5f;     // metres beyond minDistance before it speeds up again
+constexpr float kRetarget = 0.5f;      // metres the player moves before the way is planned again
 constexpr int kIdleLoopsBeforeOther = 3;
 constexpr float kIdleOtherEnds = 0.9f;
 
@@ -151,10 +152,19 @@ void EnemyAI::chooseBehaviour(EnemyBehaviorControl& control) {
   if (!PlayerVisible || !agent || agent->isStopped()) {
     control.CurrentBehavior = EnemyBehaviorList::Idle;
   } else {
-    if (Transform* player = positionPlayer.get()) agent->setDestination(player->position());
+    // A new path only when the player has moved on: each request leaves
+    // the length of the way unknown until the path is planned.
+    if (Transform* player = positionPlayer.get()) {
+      Vec3 goal = player->position();
+      bool planned = agent->hasPath() || agent->pathPending();
+      if (!planned || distance(goal, agent->destination()) > kRetarget) agent->setDestination(goal);
+    }
+    // While the way is unknown the speed stays as it is.
     float remaining = agent->remainingDistance();
-    if (remaining <= minDistance) maxSpeed = nearSpeed;
-    if (remaining > minDistance + kSpeedBand) maxSpeed = farSpeed;
+    if (std::isfinite(remaining)) {
+      if (remaining <= minDistance) maxSpeed = nearSpeed;
+      if (remaining > minDistance + kSpeedBand) maxSpeed = farSpeed;
+    }
     if (curSpeed > 0 && curSpeed <= speedRun) control.CurrentBehavior = EnemyBehaviorList::Walk;
     else if (curSpeed > speedRun) control.CurrentBehavior = EnemyBehaviorList::Run;
     else control.CurrentBehavior = EnemyBehaviorList::Idle;
@@ -168,9 +178,13 @@ void EnemyAI::chooseAttack(EnemyBehaviorControl& control) {
   if (held_ != EnemyBehaviorList::None) {
     if (attackStillPlaying(control)) {
       control.CurrentBehavior = held_;
+      faceThePlayer();
       return;
     }
+    // One step of the chase between two attacks, so that a second swing
+    // of the same kind fires its trigger again.
     held_ = EnemyBehaviorList::None;
+    return;
   }
   if (inReach) {
     if (attackCount >= kAttacksBeforeShout) {
@@ -185,6 +199,19 @@ void EnemyAI::chooseAttack(EnemyBehaviorControl& control) {
     startAttack(EnemyBehaviorList::Shout);
   }
   if (held_ != EnemyBehaviorList::None) control.CurrentBehavior = held_;
+}
+
+void EnemyAI::faceThePlayer() {
+  // A swing or a spit is aimed: the enemy turns to the player as fast as its agent turns.
+  Transform* player = positionPlayer.get();
+  NavMeshAgent* agent = navAgent.get();
+  if (!player || !agent) return;
+  Vec3 to = player->position() - transform().position();
+  to.y = 0;
+  if (to.sqrMagnitude() < 1e-6f) return;
+  Quat want = Quat::lookRotation(to);
+  float turn = agent->angularSpeed() * Time::fixedDeltaTime();
+  transform().setRotation(rotateTowards(transform().rotation(), want, turn));
 }
 
 void EnemyAI::startAttack(EnemyBehaviorList attack) {

@@ -9,7 +9,7 @@
 // random as each one starts, a Shout after every four, and a Shout when the
 // player slips out of reach after four or more. An attack, once started,
 // is held until its animation has played (or a hit cuts it short), so each
-// swing counts once. At death its agent and colliders go off for good and
+// swing counts once; meanwhile the enemy turns to face the player. At death its agent and colliders go off for good and
 // its behaviour stays Dead.
 //
 // Once per physics step, in order: the movement block, the agent's speed,
@@ -85,6 +85,7 @@ class EnemyAI : public Component {
   void chooseAttack(EnemyBehaviorControl& control);
   void startAttack(EnemyBehaviorList attack);
   bool attackStillPlaying(const EnemyBehaviorControl& control);
+  void faceThePlayer();
   void varyIdle(EnemyBehaviorControl& control);
 
   EnemyBehaviorList held_ = EnemyBehaviorList::None;
