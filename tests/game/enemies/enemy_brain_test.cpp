@@ -28,7 +28,8 @@ TEST_F(BrainTest, WaitsUntilThePlayerComesNearThenChasesForGood) {
   EXPECT_FALSE(e.ai->PlayerVisible);
   EXPECT_TRUE(e.agent->isStopped());
   EXPECT_EQ(e.control->CurrentBehavior, B::Idle);
-  EXPECT_LT(distance(e.root->transform().position(), {0, 0, -10}), 0.1f);
+  Vec3 at = e.root->transform().position();
+  EXPECT_LT(Vec2(at.x, at.z + 10).magnitude(), 0.05f);
 
   player.transform().setPosition({0, 0, -3});
   frames(2);
@@ -50,9 +51,15 @@ TEST_F(BrainTest, SlowsWithinMinDistanceAndSpeedsUpOnlyHalfAMetreBeyond) {
   for (int step = 0; step < 900; ++step) {
     // After the enemy has come near, the player backs away slowly.
     if (sawNear) player.transform().setPosition(player.transform().position() + Vec3{0, 0, 0.03f});
+    // The way the brain reads in this step: the length planned so far.
+    bool chasing = e.ai->PlayerVisible && (e.agent->hasPath() || e.agent->pathPending());
     float remaining = e.agent->remainingDistance();
     frames(1);
     float now = e.ai->maxSpeed;
+    if (!chasing) {
+      previous = now;
+      continue;
+    }
     if (!std::isfinite(remaining)) {
       EXPECT_EQ(now, previous) << "the way's length is unknown, so the speed stays";
     } else if (remaining <= 5.0f) {
@@ -160,10 +167,12 @@ TEST_F(BrainTest, StandsStillWhileABlockingAnimationPlays) {
   e.animator->Play("Swing", 0, 0.0f);
   frames(2);
   EXPECT_TRUE(e.agent->isStopped());
+  // It brakes, then stands.
+  while (e.animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 0.6f) frames(1);
   Vec3 at = e.root->transform().position();
   while (e.animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 0.85f) frames(1);
   EXPECT_TRUE(e.agent->isStopped());
-  EXPECT_LT(distance(e.root->transform().position(), at), 0.3f) << "it braked and stayed";
+  EXPECT_LT(distance(e.root->transform().position(), at), 0.05f);
   while (e.animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 0.95f) frames(1);
   frames(1);
   EXPECT_FALSE(e.agent->isStopped());

@@ -129,8 +129,14 @@ TEST_F(DamageTest, FireParticlesHurtThePlayerTheyHitAndNothingElse) {
     o.setActive(true);
     return &ps;
   };
-  spray({0, 1, 0})->Emit(5);  // straight at the player
-  spray({3, 1, 0})->Emit(5);  // straight at the pillar
+  // A hit object hears of a spray once a frame: five gobs, a little apart.
+  ParticleSystem* atPlayer = spray({0, 1, 0});
+  ParticleSystem* atPillar = spray({3, 1, 0});
+  for (int gob = 0; gob < 5; ++gob) {
+    atPlayer->Emit(1);
+    atPillar->Emit(1);
+    seconds(0.2f);
+  }
   seconds(1);
   EXPECT_FLOAT_EQ(player.health, 100 - 5 * 3);
   ParticleSystem::setCollisionQuery(nullptr);

@@ -203,8 +203,10 @@ TEST_F(SpecialsTest, ParasiteRisesAtItsOwnPaceAtAnyFrameRateAndStopsAtTheTop) {
 TEST_F(SpecialsTest, EffectPlaysInItsPartOfEachLoopAndStopsForGoodAtDeath) {
   EnemyParts e = makeEnemy({.brain = false, .controller = kTwoLayers});
   SceneObject& fx = world.create("Breath", &e.root->transform());
+  fx.setActive(false);
   ParticleSystem& ps = fx.addComponent<ParticleSystem>();
   ps.playOnAwake = false;
+  fx.setActive(true);
   EnemyPlayPartEffect& effect = e.root->addComponent<EnemyPlayPartEffect>();
   effect.animList = {{"Idle", 0.3f, 0.6f, Ref<ParticleSystem>(&ps)}};
   std::vector<std::pair<float, bool>> seen;  // the idle's time and whether the effect played

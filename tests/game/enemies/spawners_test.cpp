@@ -48,7 +48,7 @@ TEST_F(SpawnTest, MissionSpawnerMakesTheKillTargetPlusThreeInTheFirstFrame) {
   for (const auto& e : s.spawned()) {
     Vec3 at = e->transform().position();
     EXPECT_NEAR(std::abs(at.x), 10, 1e-3f);
-    EXPECT_NEAR(at.y, 0, 0.01f) << "dropped onto the floor";
+    EXPECT_NEAR(at.y, 0, 0.15f) << "dropped onto the floor (its agent stands on the mesh)";
     kinds.insert(e->name());
   }
   EXPECT_EQ(kinds.size(), 2u) << "both kinds come out";
@@ -83,14 +83,14 @@ TEST_F(SpawnTest, MissionSpawnerSwitchedOffOrWithEmptyListsMakesNothing) {
 TEST_F(SpawnTest, AreaSpawnerKeepsUpItsLivingWhilePlayerIsInside) {
   SceneObject& area = world.create("Spawn area");
   area.setActive(false);
-  area.transform().setPosition({0, 3, 0});
+  area.transform().setPosition({0, 0.5f, 0});
   area.transform().setLocalScale({8, 1, 8});
   EnemySpawner& s = area.addComponent<EnemySpawner>();
   s.Objectman = {Template{"enemy_runner"}};
   s.MaxObject = 10;
   s.TimeSpawn = 3;
   area.setActive(true);
-  Health& player = keyboardPlayer({7.9f, 0, 0});
+  Health& player = keyboardPlayer({7.9f, 0.5f, 0});
   std::vector<float> spawnTimes;
   std::size_t made = 0;
   for (int i = 0; i < static_cast<int>(40 / kFrame) && made < 10; ++i) {
@@ -104,7 +104,7 @@ TEST_F(SpawnTest, AreaSpawnerKeepsUpItsLivingWhilePlayerIsInside) {
       EXPECT_LE(at.x, 3.0f);
       EXPECT_GE(at.z, -4.0f);
       EXPECT_LE(at.z, 3.0f);
-      EXPECT_NEAR(at.y, 0, 0.01f);
+      EXPECT_NEAR(at.y, 0, 0.15f);
     }
   }
   ASSERT_EQ(made, 10u);
@@ -118,7 +118,7 @@ TEST_F(SpawnTest, AreaSpawnerKeepsUpItsLivingWhilePlayerIsInside) {
   EXPECT_EQ(s.ObjectsNumber, 10);
   // At exactly the area's reach the spawner rests.
   for (const auto& e : s.spawnList) e->getComponentInChildren<EnemyHealth>()->SetDamage(10000);
-  player.transform().setPosition({8.0f, 0, 0});
+  player.transform().setPosition({8.0f, 0.5f, 0});
   seconds(4);
   EXPECT_FALSE(s.OnActive);
   EXPECT_EQ(living(s.spawnList), 0);
