@@ -30,7 +30,7 @@ HUMANOIDS = {
     "brute": {
         "name": "Brute", "scale": 1.3, "skin": [0.55, 0.42, 0.36], "cloth": [0.18, 0.2, 0.3], "bulk": 1.5,
         "health": 420, "headBonus": 40, "speeds": {"near": 1.0, "far": 2.2, "run": 3.0}, "minDistance": 3,
-        "agent": {"radius": 0.5, "acceleration": 6, "angularSpeed": 160}, "detect": 22, "reach": [1.7, 1.6],
+        "agent": {"radius": 0.5, "acceleration": 6, "angularSpeed": 160}, "detect": 22, "reach": [0.55, 1.1],
         "attacks": ["Attack1", "Attack2", "Attack3"], "fist": 34, "shout": True,
         "voice": {"clip": "zombies/scream_1", "pitch": 0.6}, "hurt": {"clip": "zombies/pain_1", "pitch": 0.7},
         "clips": {"walk": {"speed": 1.8, "armsRaise": 10, "lean": 12, "stride": 20},
@@ -40,7 +40,7 @@ HUMANOIDS = {
     "spitter": {
         "name": "Spitter", "scale": 0.95, "skin": [0.52, 0.62, 0.22], "cloth": [0.3, 0.27, 0.15], "bulk": 0.95,
         "health": 120, "headBonus": 60, "speeds": {"near": 0.6, "far": 3.2, "run": 2.6}, "minDistance": 9,
-        "agent": {"radius": 0.35, "acceleration": 8, "angularSpeed": 240}, "detect": 26, "reach": [9.5, 8.5],
+        "agent": {"radius": 0.35, "acceleration": 8, "angularSpeed": 240}, "detect": 26, "reach": [6.0, 6.5],
         "attacks": ["DistanceAttack"], "fist": 0, "spit": 3, "shout": False,
         "voice": {"clip": "zombies/groan_1", "pitch": 1.4}, "hurt": {"clip": "zombies/pain_2", "pitch": 1.3},
         "clips": {"walk": {"speed": 1.0, "armsRaise": 0, "lean": 25}, "run": {"speed": 3.0, "armsRaise": 0, "lean": 30},
@@ -49,7 +49,7 @@ HUMANOIDS = {
     "runner": {
         "name": "Runner", "scale": 0.9, "skin": [0.7, 0.64, 0.6], "cloth": [0.45, 0.08, 0.06], "bulk": 0.8,
         "health": 90, "headBonus": 60, "speeds": {"near": 1.6, "far": 6.0, "run": 3.0}, "minDistance": 2.5,
-        "agent": {"radius": 0.3, "acceleration": 14, "angularSpeed": 360}, "detect": 28, "reach": [2.4, 2.2],
+        "agent": {"radius": 0.3, "acceleration": 14, "angularSpeed": 360}, "detect": 28, "reach": [0.8, 1.5],
         "attacks": ["Jump", "Jump", "Attack1"], "fist": 22, "shout": True,
         "voice": {"clip": "zombies/scream_2", "pitch": 1.35}, "hurt": {"clip": "zombies/pain_3", "pitch": 1.4},
         "clips": {"walk": {"speed": 1.2, "armsRaise": 40, "lean": 15}, "run": {"speed": 5.5, "armsRaise": 10, "lean": 28},
@@ -58,7 +58,7 @@ HUMANOIDS = {
     "bomber": {
         "name": "Bomber", "scale": 1.0, "skin": [0.62, 0.55, 0.5], "cloth": [0.32, 0.3, 0.18], "bulk": 1.1,
         "health": 60, "headBonus": 60, "speeds": {"near": 4.5, "far": 4.5, "run": 3.0}, "minDistance": 1,
-        "agent": {"radius": 0.35, "acceleration": 10, "angularSpeed": 300}, "detect": 35, "reach": [1.2, 1.0],
+        "agent": {"radius": 0.35, "acceleration": 10, "angularSpeed": 300}, "detect": 35, "reach": [0.6, 1.0],
         "attacks": ["Run"], "fist": 0, "shout": False, "bomber": True,
         "voice": {"clip": "zombies/groan_2", "pitch": 1.1}, "hurt": {"clip": "zombies/pain_1", "pitch": 1.1},
         "clips": {"walk": {"speed": 1.2, "armsRaise": 0, "lean": 8}, "run": {"speed": 4.5, "armsRaise": 0, "lean": 20},
@@ -262,19 +262,24 @@ def bone_objects(kind, k):
             {"type": "MeshRenderer", "mesh": {"parts": [{"shape": "sphere", "radius": 0.035, "position": [0, 0, 0]}]},
              "material": material([1, 0.1, 0.05], 0.5, [3, 0.2, 0.1])},
             {"type": "Light", "lightType": 2, "color": [1, 0.15, 0.1], "intensity": 1.5, "range": 3}]})
-    if kind == "spitter":
-        objects["Head"]["children"].append({"name": "Mouth", "position": [0, 0.08, 0.14], "components": [
-            {"type": "ParticleSystem", "id": "spit", "duration": 0.35, "looping": False, "playOnAwake": False,
-             "startLifetime": 1.4, "startSpeed": 14, "startSpeedRandom": 0.15, "startSize": 0.16, "startSizeRandom": 0.4,
-             "startColor": [0.6, 0.85, 0.1, 1], "gravityModifier": 0.35, "maxParticles": 40, "emissionRate": 30,
-             "simulationSpace": 1, "shape": 0, "shapeAngle": 3, "shapeRadius": 0.03,
-             "colorOverLifetime": [[1, 1, 0.6, 1], [0.5, 0.7, 0.1, 0.6]], "sizeOverLifetime": 1.5,
-             "collision": True, "collidesWith": ["Default", "Player"], "bounce": 0, "lifetimeLoss": 1,
-             "sendCollisionMessages": True},
-            {"type": "EnemyFireAttack", "Damage": k["spit"]}]})
     # The health bar over the head, shown near the camera.
     bar_height = round(1.95 * s, 3)
     return roots, bar_height
+
+
+def spit_mouth(k):
+    """The spitter's bile leaves at mouth height straight ahead (it faces the player as it spits)."""
+    if "spit" not in k:
+        return []
+    return [{"name": "Mouth", "position": [0, round(1.55 * k["scale"], 3), 0.3], "components": [
+        {"type": "ParticleSystem", "id": "spit", "duration": 0.3, "looping": False, "playOnAwake": False,
+         "startLifetime": 1.2, "startSpeed": 16, "startSpeedRandom": 0.1, "startSize": 0.16, "startSizeRandom": 0.4,
+         "startColor": [0.6, 0.85, 0.1, 1], "gravityModifier": 0.15, "maxParticles": 40, "emissionRate": 30,
+         "simulationSpace": 1, "shape": 0, "shapeAngle": 2, "shapeRadius": 0.03,
+         "colorOverLifetime": [[1, 1, 0.6, 1], [0.5, 0.7, 0.1, 0.6]], "sizeOverLifetime": 1.5,
+         "collision": True, "collidesWith": ["Default", "Player"], "bounce": 0, "lifetimeLoss": 1,
+         "sendCollisionMessages": True},
+        {"type": "EnemyFireAttack", "Damage": k["spit"]}]}]
 
 
 def humanoid_template(kind, k):
@@ -301,7 +306,7 @@ def humanoid_template(kind, k):
         {"type": "SphereCollider", "id": "detection", "isTrigger": True, "radius": k["detect"], "center": [0, 1, 0]},
         {"type": "NavMeshAgent", "id": "agent", "speed": sp["near"], "angularSpeed": k["agent"]["angularSpeed"],
          "acceleration": k["agent"]["acceleration"], "radius": k["agent"]["radius"], "height": round(1.8 * k["scale"], 3),
-         "stoppingDistance": round(k["reach"][1] * 0.55, 3)},
+         "stoppingDistance": 0.6 if k["fist"] > 0 else 1.0},
         {"type": "Animator", "id": "animator", "controller": f"enemy_{kind}", "applyRootMotion": False},
         {"type": "SoundPlayer", "id": "voice", "clip": k["voice"]["clip"], "pitch": k["voice"]["pitch"], "spatialBlend": 1,
          "minDistance": 3, "maxDistance": 50, "output": "GameMixer/Zombies"},
@@ -331,7 +336,7 @@ def humanoid_template(kind, k):
         comps.append({"type": "SoundPlayer", "id": "beeper", "clip": "enemies/beep", "loop": True, "spatialBlend": 1,
                       "minDistance": 3, "maxDistance": 40, "output": "GameMixer/Zombies"})
     reach_r, reach_z = k["reach"]
-    children = bones + [
+    children = bones + spit_mouth(k) + [
         {"id": "reachObject", "name": "Reach", "layer": "AI Trigger", "position": [0, 1, round(reach_z * 0.6, 3)],
          "components": [{"type": "SphereCollider", "id": "reachZone", "isTrigger": True, "radius": reach_r}, kinematic(),
                         {"type": "EnemyAttackDetection", "id": "reach"}]},
