@@ -450,8 +450,8 @@ def parasite():
                        "note": "The parasite of a spear trap: it waits below the ground until the trap sets show on "
                                "its ShowParazite, then rises to Top; it bites a player that touches it. Written by "
                                "tools/enemies/make_enemies.py.",
-                       "components": [{"type": "ShowParazite", "id": "rise", "objParazite": "bodyTransform",
-                                       "stepY": 2.5, "EndPosition": "topTransform"},
+                       "components": [{"type": "ShowParazite", "id": "rise", "objParazite": "bodyObject",
+                                       "stepY": 2.5, "EndPosition": "topObject"},
                                       {"type": "EnemyHealth", "id": "health", "health": 50, "colliderList": ["hitBox", "bite"],
                                        "bodyLifetime": 3}],
                        "children": [
