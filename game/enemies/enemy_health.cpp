@@ -50,18 +50,23 @@ void EnemyDamage::describe(Describe<EnemyDamage>& d) {
       .op("SetDamage", static_cast<void (EnemyDamage::*)(int)>(&EnemyDamage::SetDamage));
 }
 
-void EnemyDamage::onStart() {
+void EnemyDamage::onStart() { findEnemy(); }
+
+void EnemyDamage::findEnemy() {
   // A hit collider deep in the body finds the enemy it belongs to.
   if (!Health) Health.reset(gameObject().getComponentInParent<EnemyHealth>());
   if (!enemyAI) enemyAI.reset(gameObject().getComponentInParent<EnemyAI>());
 }
 
 void EnemyDamage::SetDamage(int bulletdamage) {
+  // A shot in the enemy's first frame comes before its start.
+  findEnemy();
   if (EnemyAI* ai = enemyAI.get()) ai->Hited = true;
   if (EnemyHealth* h = Health.get()) h->SetDamage(bulletdamage + damage);
 }
 
 void EnemyDamage::SetDamage() {
+  findEnemy();
   if (EnemyAI* ai = enemyAI.get()) ai->Hited = true;
   if (EnemyHealth* h = Health.get()) h->SetDamage(damage);
 }

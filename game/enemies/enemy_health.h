@@ -66,6 +66,9 @@ class EnemyDamage : public Component, public EnemyDamageReceiver {
   void SetDamage();
 
   void onStart() override;
+
+ private:
+  void findEnemy();
 };
 
 class EPower : public Component {
