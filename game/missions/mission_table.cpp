@@ -32,6 +32,19 @@ struct FieldCodec<MissionSpawn> {
   }
 };
 
+// The scripted enemies of a row are kept as written, for their own reader.
+struct RowEnemies {
+  Json value;
+};
+template <>
+struct FieldCodec<RowEnemies> {
+  static std::string decode(const Json& j, RowEnemies& v, LoadContext&) {
+    if (!j.is_object()) return "\"enemies\" is {\"areas\": [...], ...}, got " + jsonKind(j);
+    v.value = j;
+    return "";
+  }
+};
+
 namespace {
 
 std::string decodeRow(const Json& j, MissionRow& row, LoadContext& ctx) {
@@ -39,8 +52,11 @@ std::string decodeRow(const Json& j, MissionRow& row, LoadContext& ctx) {
   r.member("name", row.name).member("date", row.date).member("location", row.location).member("task", row.task);
   r.member("kills", row.kills).member("district", row.district).member("start", row.start);
   r.member("patrol", row.patrol).member("objective", row.objective).member("spawns", row.spawns);
+  RowEnemies enemies;
   r.member("variants", row.variants).member("killsOnly", row.killsOnly).member("waves", row.waves);
+  r.member("enemies", enemies);
   if (std::string err = r.finish(); !err.empty()) return err;
+  row.enemies = std::move(enemies.value);
   const std::pair<const char*, const std::string*> texts[] = {
       {"name", &row.name},         {"date", &row.date},   {"location", &row.location}, {"task", &row.task},
       {"district", &row.district}, {"start", &row.start}, {"patrol", &row.patrol}};

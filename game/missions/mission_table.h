@@ -16,6 +16,8 @@
 //     "variants": ["zombie_walker", "zombie_limper"],
 //     "killsOnly": true, "waves": false}, ...]}
 //
+// enemies (optional): the scripted enemies, read by game/enemies.
+//
 // killsOnly: killing `kills` zombies alone completes the mission (the other
 // missions also need their objectives). waves: each spawn area is a wave
 // that comes out once the one before it is cleared.
@@ -57,6 +59,9 @@ struct MissionRow {
   std::vector<std::string> variants;  // zombie templates, used in turn
   bool killsOnly = false;
   bool waves = false;
+  // The mission's scripted enemies and their spawners, as written; the
+  // enemies subsystem reads them (game/enemies/mission_enemies.h).
+  Json enemies;
 
   int zombies() const;
 };

@@ -6,7 +6,12 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/paths.h"
+#include "game/enemies/mission_enemies.h"
+#include "game/enemies/snowman.h"
 #include "game/enemies/spawners.h"
+#include "game/missions/all_mission_info.h"
+#include "game/missions/mission_table.h"
 #include "game/progress/player_pref.h"
 #include "tests/game/enemies/enemy_fixture.h"
 
@@ -159,6 +164,47 @@ TEST_F(SpawnTest, GroundDropFindsTheFloorOrKeepsThePosition) {
     Vec3 at = groundDrop(c.from, c.reach);
     EXPECT_NEAR(distance(at, c.expected), 0, 1e-3f) << c.from.x << "," << c.from.y << " reach " << c.reach;
   }
+}
+
+TEST_F(SpawnTest, AMissionsEnemiesComeOutWhereItsRowSaysAndBadEntriesAreOneLineEach) {
+  // The shipped table with mission 3's enemies rewritten.
+  Json file = Json::parse(*readFile(MissionTable::path("missions")));
+  file["missions"][3]["enemies"] = Json::parse(R"({
+    "areas": [{"area": "Nowhere", "kinds": ["enemy_runner"]},
+              {"area": "Area B", "kinds": ["enemy_ghost"]},
+              {"area": "Area B", "kinds": ["enemy_runner"], "most": 0},
+              {"area": "Area A", "kinds": ["enemy_runner", "enemy_spitter"], "size": 12, "most": 2, "every": 4}],
+    "snowmen": ["Area B"], "dragons": []})");
+  std::string error;
+  auto table = MissionTable::fromJson(file, "edited", "edited table", &error);
+  ASSERT_TRUE(table) << error;
+  PlayerPref::MissionNo = 3;
+  SceneObject& a = world.create("Area A");
+  a.transform().setPosition({-8, 0, 0});
+  world.create("Area B").transform().setPosition({8, 0, 8});
+  SceneObject& gp = world.create("GP_Manager");
+  gp.setActive(false);
+  AllMissionInfo& info = world.create("AllMissionInfo").addComponent<AllMissionInfo>();
+  info.table = table;
+  gp.addComponent<MissionEnemies>();
+  gp.setActive(true);
+  frames(2);
+  EXPECT_EQ(logCount("MissionEnemies: mission 3: "), 4) << "the place, the template, the count and the key";
+  EXPECT_EQ(logCount("\"Nowhere\" is not in this scene"), 1);
+  EXPECT_EQ(logCount("no enemy template \"enemy_ghost\""), 1);
+  EXPECT_EQ(logCount("\"dragons\" is not a kind"), 1);
+  std::vector<EnemySpawner*> spawners = world.findObjectsOfType<EnemySpawner>();
+  ASSERT_EQ(spawners.size(), 1u);
+  EnemySpawner& s = *spawners.front();
+  EXPECT_EQ(s.MaxObject, 2);
+  EXPECT_EQ(s.TimeSpawn, 4.0f);
+  EXPECT_EQ(s.Objectman.size(), 2u);
+  EXPECT_NEAR(distance(s.transform().position(), {-8, 0, 0}), 0, 1e-4f);
+  EXPECT_EQ(s.transform().lossyScale().x, 12.0f);
+  std::vector<snowman*> snowmen = world.findObjectsOfType<snowman>();
+  ASSERT_EQ(snowmen.size(), 1u);
+  EXPECT_NEAR(snowmen.front()->transform().position().x, 8, 1e-3f);
+  EXPECT_EQ(snowmen.front()->transform().parent(), nullptr) << "a snowman takes only itself when it blows up";
 }
 
 }  // namespace
