@@ -156,7 +156,8 @@ bool AutoplayBot::inSight(Vec3 eye, const ShootableEnemy& e) const {
 }
 
 void AutoplayBot::chooseEnemy(Vec3 eye) {
-  // The scripted enemies as the zombies: the nearest in sight, else the nearest.
+  // The scripted enemies as the zombies: the nearest in sight, else the
+  // nearest; a bomber in sight before any other.
   enemyVisible_ = false;
   enemy_ = {};
   float bestDist = kInfinity, nearestDist = kInfinity;
@@ -167,7 +168,8 @@ void AutoplayBot::chooseEnemy(Vec3 eye) {
       nearestDist = dist;
       nearest = e;
     }
-    if (dist < engageDistance && dist < bestDist && inSight(eye, e)) {
+    bool better = !enemyVisible_ || (e.urgent && !enemy_.urgent) || (e.urgent == enemy_.urgent && dist < bestDist);
+    if (dist < engageDistance * kUrgentReach && better && (e.urgent || dist < engageDistance) && inSight(eye, e)) {
       bestDist = dist;
       enemy_ = e;
       enemyVisible_ = true;
@@ -383,12 +385,12 @@ void AutoplayBot::frameUpdate() {
   chooseTarget(eye, zombies);
   chooseEnemy(eye);
   // A scripted enemy in sight is fought before a zombie farther off or out
-  // of sight; one out of sight is walked to only when no zombie is left.
-  const bool enemyFirst =
-      enemy_.root && (enemyVisible_ ? !(targetVisible_ && target_ &&
-                                        distance(target_->transform().position(), body.position()) <
-                                            distance(enemy_.aimPoint, body.position()))
-                                    : !target_);
+  // of sight, a bomber before anything; one out of sight is walked to only
+  // when no zombie is left.
+  const bool zombieNearer = targetVisible_ && target_ &&
+                            distance(target_->transform().position(), body.position()) <
+                                distance(enemy_.aimPoint, body.position());
+  const bool enemyFirst = enemy_.root && (enemyVisible_ ? enemy_.urgent || !zombieNearer : !target_);
   // Between fights, a box close by is worth the walk: a dropped one waits
   // only a minute, and a bot that leaves them all runs dry with none left.
   if (box && !targetVisible_ && !enemyVisible_ && boxDistance < fetchDistance) {

@@ -103,6 +103,7 @@ class AutoplayBot final : public Component {
   bool targetVisible_ = false;
   ShootableEnemy enemy_;  // the scripted enemy it would fight
   bool enemyVisible_ = false;
+  static constexpr float kUrgentReach = 1.5f;  // times engageDistance a bomber is fought from
   std::vector<const char*> heldTaps_;
   int frame_ = 0;
   bool retreating_ = false;

@@ -7,6 +7,7 @@
 #include "game/enemies/enemy_looks.h"
 #include "game/enemies/snowman.h"
 #include "game/enemies/spawners.h"
+#include "game/enemies/suicide.h"
 
 namespace gs {
 
@@ -28,7 +29,7 @@ std::vector<ShootableEnemy> shootableEnemies(World& world) {
         biggest = c;
       }
     }
-    if (biggest) out.push_back({&root, biggest->bounds().center});
+    if (biggest) out.push_back({&root, biggest->bounds().center, root.getComponentInChildren<Suicide>() != nullptr});
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/suicide.h"
@@ -21,6 +22,17 @@ GS_REGISTER_COMPONENT(spaner)
 namespace {
 // Enemies stand on the scene's own ground, never on one another.
 constexpr int kGroundLayers = 1 << 0;
+
+// A random spot may fall inside scenery (a block, a parked car), where the
+// ray down finds the ground under it and the enemy would stand walled in
+// for good: such a spot is given up until the next interval.
+constexpr float kClearRadius = 0.4f;  // metres around the enemy's middle
+constexpr float kClearHeight = 1.0f;  // metres above the spot
+bool clearOfScenery(Vec3 at) {
+  for (Collider* c : Physics::overlapSphere(at + Vec3{0, kClearHeight, 0}, kClearRadius, kGroundLayers))
+    if (!c->isTrigger()) return false;
+  return true;
+}
 
 template <class T>
 const T& pick(const std::vector<T>& list) {
@@ -136,6 +148,7 @@ void EnemySpawner::frameUpdate() {
   int dx = halfX > 0 ? Random::range(-halfX, halfX) : 0;
   int dz = halfZ > 0 ? Random::range(-halfZ, halfZ) : 0;
   Vec3 at = groundDrop(transform().position() + Vec3{static_cast<float>(dx), 0, static_cast<float>(dz)}, kGroundReach);
+  if (!clearOfScenery(at)) return;
   if (SceneObject* enemy = kind->instantiate(at, Quat::identity())) spawnList.emplace_back(enemy);
   chooseNext();
 }

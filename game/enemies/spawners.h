@@ -8,7 +8,8 @@
 // scale (or always, without PlayerEnter), it adds one enemy every TimeSpawn
 // seconds at a random spot of the area — whole metres within half its x
 // and z scale, dropped onto the ground (a ray of 1000 m) — until MaxObject
-// of its enemies are alive. It counts the living: an enemy that died (or
+// of its enemies are alive. A spot inside scenery (where the enemy would
+// stand walled in for good) is given up until the next interval. It counts the living: an enemy that died (or
 // went) frees its place.
 //
 // An empty template or spawn-point list is refused with one log line.

@@ -22,6 +22,7 @@ class SpawnTest : public EnemyWorld {
  protected:
   void SetUp() override {
     EnemyWorld::SetUp();
+    box({0, 1, 10}, {4, 2, 4});  // a block the mesh goes round
     floorWithMesh(60);
   }
   SceneObject& point(Vec3 at) {
@@ -151,6 +152,25 @@ TEST_F(SpawnTest, AreaUnderTwoMetresSpawnsAtItsMiddleAndEmptyTemplatesAreRefused
     EXPECT_NEAR(e->transform().position().z, 5, 0.3f);
   }
   EXPECT_EQ(logCount("EnemySpawner: \"Empty area\" has no enemy templates"), 1);
+}
+
+TEST_F(SpawnTest, AnAreaSpotInsideABlockIsGivenUp) {
+  SceneObject& area = world.create("Area in a block");
+  area.setActive(false);
+  area.transform().setPosition({0, 0.5f, 10});
+  area.transform().setLocalScale({1.5f, 1, 1.5f});
+  EnemySpawner& s = area.addComponent<EnemySpawner>();
+  s.Objectman = {Template{"enemy_runner"}};
+  s.PlayerEnter = false;
+  s.TimeSpawn = 0.2f;
+  s.MaxObject = 1;
+  area.setActive(true);
+  seconds(2);
+  EXPECT_TRUE(s.spawnList.empty()) << "no enemy walled in";
+  // Beside the block the same spawner puts its enemy out.
+  area.transform().setPosition({0, 0.5f, 14});
+  seconds(1);
+  EXPECT_EQ(s.spawnList.size(), 1u);
 }
 
 TEST_F(SpawnTest, GroundDropFindsTheFloorOrKeepsThePosition) {
