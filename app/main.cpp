@@ -15,7 +15,9 @@
 #include "engine/sound/audio_listener.h"
 #include "game/autoplay/finite_check.h"
 #include "game/missions/mission_start.h"
+#include "game/progress/game_data_record.h"
 #include "game/progress/save_show.h"
+#include "game/rewards/reward_records.h"
 
 #ifndef GS_VERSION
 #define GS_VERSION "0.0.0"
@@ -109,7 +111,8 @@ int runGame(const CommandLine& options) {
     }
   }
   PlayerPrefs::flushIfOpen();
-  return finiteCheck && finiteCheck->failed() ? 3 : 0;
+  // A run the game had to stop (a save it cannot open) ends with its status.
+  return finiteCheck && finiteCheck->failed() ? 3 : Application::exitStatus();
 }
 
 }  // namespace
@@ -132,7 +135,15 @@ int main(int argc, char** argv) {
   }
   gs::setDataDir(options.dataDir.empty() ? gs::defaultDataDir() : options.dataDir);
   // The parser accepts only "save show FILE".
-  if (!options.command.empty()) return gs::runSaveShow(options.command[2]);
+  if (!options.command.empty()) {
+    const gs::serial::RecordSchema* const recordFiles[] = {&gs::gameDataSchema(), &gs::saveRewardActiveSchema(),
+                                                           &gs::saveDateTimeSchema(), &gs::saveDailySchema()};
+    return gs::runSaveShow(options.command[2], recordFiles);
+  }
+  if (std::string why = gs::claimDataDir(gs::dataDir()); !why.empty()) {
+    std::fprintf(stderr, "graveshift: %s\n", why.c_str());
+    return 1;
+  }
   gs::setLogFile(gs::dataDir() + "/graveshift.log");
   return gs::runGame(options);
 }

@@ -1,17 +1,25 @@
 // Save and load of a full GameData (every array filled, four weapons):
-//   SaveRecord / LoadRecord   the record to bytes and back, in memory
+//   SaveRecord / LoadRecord   the record to bytes (into the buffer a save
+//                             reuses) and back, in memory
 //   SaveFile / LoadFile       GameController::Save and Load on the data
-//                             folder (safe write with flush and backup)
-// then the C# peer times the reference serialiser on the same bytes, and the
-// last lines give both in-memory figures side by side.
+//                             folder (the backup and the file each written
+//                             beside, flushed and renamed; flushing dominates)
+// then rounds that take turns, ours then the reference serialiser's (mono's
+// BinaryFormatter in the C# peer, timing its own loop after warming up) on the
+// same object graph, and the median of each side and of the ratio. Pin the
+// run to one core (taskset -c N, or GS_BENCH_CPUS with tools/run-benchmarks)
+// so both sides run on the same one; GS_BENCH_NO_PEER=1 leaves the peer out.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -56,7 +64,11 @@ GameData fullGameData() {
 
 void SaveRecord(benchmark::State& state) {
   const GameData data = fullGameData();
-  for (auto _ : state) benchmark::DoNotOptimize(GameDataRecord::write(data));
+  std::vector<std::uint8_t> bytes;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GameDataRecord::writeInto(data, bytes));
+    benchmark::DoNotOptimize(bytes.data());
+  }
 }
 BENCHMARK(SaveRecord)->Unit(benchmark::kMicrosecond);
 
@@ -94,43 +106,90 @@ void LoadFile(benchmark::State& state) {
 }
 BENCHMARK(LoadFile)->Unit(benchmark::kMicrosecond);
 
-// Keeps the in-memory figures for the comparison with the peer.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> microseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+constexpr int kRounds = 7;
+constexpr int kCountPerRound = 20'000;
 
-void comparePeer(const RecordingReporter& ours, const std::string& dir) {
-  const std::string file = dir + "/full-GameData.dat";
-  serial::testing::writeBytes(file, GameDataRecord::write(fullGameData()).value());
-  serial::testing::PeerRun run = serial::testing::runPeer({"bench", "20000", file});
-  double peerSave = 0, peerLoad = 0;
-  if (run.exitStatus != 0 || std::sscanf(run.output.c_str(), "save_us=%lf load_us=%lf", &peerSave, &peerLoad) != 2) {
-    std::printf("mono peer: could not be timed (status %d): %s\n", run.exitStatus, run.output.c_str());
+template <class Step>
+double microsecondsEach(Step step) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kCountPerRound; ++i) step();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+         kCountPerRound;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Fixed counts of saves and of loads alone, for counting instructions:
+// GS_BENCH_COUNT_ONLY=N runs these and nothing else, and
+//   valgrind --tool=callgrind --toggle-collect='*countedSaves*' (or Loads)
+// gives N times the instructions of one.
+[[gnu::noinline]] void countedSaves(const GameData& data, std::vector<std::uint8_t>& out, int count) {
+  for (int i = 0; i < count; ++i) {
+    benchmark::DoNotOptimize(GameDataRecord::writeInto(data, out));
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+[[gnu::noinline]] void countedLoads(const std::vector<std::uint8_t>& bytes, int count) {
+  for (int i = 0; i < count; ++i) benchmark::DoNotOptimize(GameDataRecord::read(bytes));
+}
+
+// Ours and the peer's in turns, so that both meet the same machine.
+void comparePeer(const std::string& dir) {
+  const GameData data = fullGameData();
+  std::vector<std::uint8_t> bytes;
+  if (std::string err = GameDataRecord::writeInto(data, bytes); !err.empty()) {
+    std::printf("the record cannot be written: %s\n", err.c_str());
     return;
   }
-  const double save = ours.microseconds.at("SaveRecord"), load = ours.microseconds.at("LoadRecord");
-  std::printf("\nfull GameData in memory     ours        mono peer   peer/ours\n");
-  std::printf("  save                 %8.3f us  %8.3f us  %6.1fx\n", save, peerSave, peerSave / save);
-  std::printf("  load                 %8.3f us  %8.3f us  %6.1fx\n", load, peerLoad, peerLoad / load);
+  const std::string file = dir + "/full-GameData.dat";
+  serial::testing::writeBytes(file, bytes);
+  std::vector<double> ourSave, ourLoad, peerSave, peerLoad, ratio;
+  std::printf("\nfull GameData in memory, save + load, rounds in turn\n");
+  std::printf("  round   ours save   load   peer save   load   peer/ours\n");
+  for (int round = 1; round <= kRounds; ++round) {
+    std::vector<std::uint8_t> out;
+    ourSave.push_back(microsecondsEach([&] {
+      benchmark::DoNotOptimize(GameDataRecord::writeInto(data, out));
+      benchmark::DoNotOptimize(out.data());
+    }));
+    ourLoad.push_back(microsecondsEach([&] { benchmark::DoNotOptimize(GameDataRecord::read(bytes)); }));
+    const serial::testing::PeerRun run = serial::testing::runPeer({"bench", std::to_string(kCountPerRound), file});
+    double save = 0, load = 0;
+    if (run.exitStatus != 0 || std::sscanf(run.output.c_str(), "save_us=%lf load_us=%lf", &save, &load) != 2) {
+      std::printf("mono peer: could not be timed (status %d): %s\n", run.exitStatus, run.output.c_str());
+      return;
+    }
+    peerSave.push_back(save);
+    peerLoad.push_back(load);
+    ratio.push_back((save + load) / (ourSave.back() + ourLoad.back()));
+    std::printf("  %5d   %6.3f us %6.3f us %7.3f us %6.3f us %8.1fx\n", round, ourSave.back(), ourLoad.back(), save,
+                load, ratio.back());
+  }
+  std::printf("  median  %6.3f us %6.3f us %7.3f us %6.3f us %8.1fx\n", median(ourSave), median(ourLoad),
+              median(peerSave), median(peerLoad), median(ratio));
 }
 
 }  // namespace
 }  // namespace gs
 
 int main(int argc, char** argv) {
+  if (const char* count = std::getenv("GS_BENCH_COUNT_ONLY")) {
+    const gs::GameData data = gs::fullGameData();
+    std::vector<std::uint8_t> bytes;
+    gs::countedSaves(data, bytes, std::atoi(count));
+    gs::countedLoads(bytes, std::atoi(count));
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("gs-progress-bench-" + std::to_string(::getpid()))).string();
   gs::setDataDir(dir);
   gs::setLogToStderr(false);
-  gs::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  gs::comparePeer(reporter, dir);
+  benchmark::RunSpecifiedBenchmarks();
+  if (!std::getenv("GS_BENCH_NO_PEER")) gs::comparePeer(dir);
   benchmark::Shutdown();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

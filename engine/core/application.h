@@ -12,7 +12,12 @@ bool headless();
 void setHeadless(bool headless);
 // The game asks to end the run after the current frame.
 void quit();
+// The same, for a run that cannot go on: the process ends with `status`
+// (not 0), which a later plain quit() does not undo.
+void quitWithStatus(int status);
 bool quitRequested();
+// 0 unless quitWithStatus() asked for another.
+int exitStatus();
 void clearQuitRequest();
 }  // namespace Application
 

@@ -2,6 +2,7 @@
 #include "engine/core/paths.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,8 @@ std::string& dataDirStore() {
   return dir;
 }
 int g_failStep = 0;
+// The open lock file of the claimed data folder; -1 until one is claimed.
+int g_dataDirLock = -1;
 
 // Counts down the test seam; true when this step must fail.
 bool stepFails() {
@@ -62,6 +65,75 @@ void setDataDir(std::string dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   dataDirStore() = std::move(dir);
+}
+
+namespace {
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+// Why `dir` cannot be made: the nearest part of the path that is there but
+// is not a folder, or the system's reason.
+std::string whyNoFolder(const fs::path& dir, const std::error_code& ec) {
+  std::error_code probe;
+  for (fs::path at = dir; !at.empty() && at != at.root_path(); at = at.parent_path()) {
+    if (fs::exists(fs::symlink_status(at, probe))) {
+      if (!fs::is_directory(at, probe)) return at.string() + " is a file, not a folder";
+      break;
+    }
+  }
+  return ec.message();
+}
+
+// A file made, written and removed again: what every save will need.
+std::string probeWrite(const std::string& dir) {
+  const std::string probe = dir + "/graveshift.probe.tmp";
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errnoText(errno);
+  const bool written = ::write(fd, "0", 1) == 1;
+  const int error = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return written ? "" : errnoText(error ? error : EIO);
+}
+
+// Writes never leave the only copy of anything in a temporary file (the
+// rename comes last), so those left over by an interrupted write are
+// rubbish. Only the folder's owner removes them.
+void removeTemporaries(const std::string& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->path().extension() == ".tmp" && it->is_regular_file(typeError)) fs::remove(it->path(), typeError);
+  }
+}
+
+}  // namespace
+
+std::string claimDataDir(const std::string& dir) {
+  const std::string folder = "the data folder " + dir;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) return folder + " cannot be made: " + whyNoFolder(dir, ec);
+
+  if (g_dataDirLock >= 0) {
+    ::close(g_dataDirLock);
+    g_dataDirLock = -1;
+  }
+  const std::string lock = dir + "/graveshift.lock";
+  // A lock needs no write access to its file; the probe below tests writing.
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return folder + " cannot be written: " + errnoText(errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return folder + " is in use by another copy of the game; close that one first";
+    return folder + " cannot be locked: " + errnoText(error);
+  }
+  g_dataDirLock = fd;
+
+  if (std::string why = probeWrite(dir); !why.empty()) return folder + " cannot be written: " + why;
+  removeTemporaries(dir);
+  return "";
 }
 
 bool fileExists(const std::string& path) {

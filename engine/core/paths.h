@@ -21,6 +21,14 @@ std::string defaultDataDir();
 // The persistent data path the game appends "/GameData.dat" and the like to.
 inline const std::string& persistentDataPath() { return dataDir(); }
 
+// Takes the data folder `dir` for this run, before anything is read from or
+// written to it: creates it, proves that a file can be written in it, takes
+// its lock (the file "graveshift.lock", held until the process ends, so that
+// a second copy of the game on the same folder cannot overwrite this one's
+// saves) and removes the temporary files an interrupted write left. Returns
+// "" or one line naming the folder and why the game cannot use it.
+std::string claimDataDir(const std::string& dir);
+
 bool fileExists(const std::string& path);
 std::optional<std::string> readFile(const std::string& path);
 

@@ -30,10 +30,9 @@ struct ClassLayout {
 struct RecordSchema {
   // Class the root object must have.
   std::string rootClass;
-  // Every class the file may contain, the root's included.
+  // Every class the file may contain, the root's included. Whatever code
+  // library the file names for them, it is read when these match.
   std::vector<ClassLayout> classes;
-  // When set, the only code library the file may name.
-  std::string library;
 
   const ClassLayout* find(std::string_view className) const;
 };

@@ -271,7 +271,9 @@ class Parser {
     return true;
   }
 
-  // Every class of a save comes from one library, the game's own.
+  // Every class of a save comes from one library: the build of the game that
+  // wrote it, whichever that was. Its name is kept, not checked; the classes'
+  // member lists decide whether the file is ours.
   bool useLibrary(std::int32_t id, std::size_t offset, std::string_view user) {
     auto found = libraries_.find(id);
     if (found == libraries_.end()) {
@@ -280,10 +282,6 @@ class Parser {
     }
     const std::string& name = found->second;
     if (library_.empty()) {
-      if (schema_ != nullptr && !schema_->library.empty() && name != schema_->library) {
-        return failAt(offset, "the classes come from library " + inQuotes(name) + ", expected " +
-                                  inQuotes(schema_->library));
-      }
       library_ = name;
     } else if (name != library_) {
       return failAt(offset, "classes come from more than one library (" + inQuotes(library_) + " and " +

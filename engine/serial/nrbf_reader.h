@@ -36,7 +36,8 @@ struct ReadLimits {
 };
 
 // Reads a stream whose root is an object of `expected.rootClass` and whose
-// classes all have exactly the member lists `expected` states.
+// classes all have exactly the member lists `expected` states, whatever
+// code library the file names for them.
 Result<Graph> readNrbf(std::span<const std::uint8_t> bytes, const RecordSchema& expected,
                        const ReadLimits& limits = {});
 

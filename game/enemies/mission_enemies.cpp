@@ -52,8 +52,8 @@ void MissionEnemies::onStart() {
   if (!missions) missions.reset(world().findObjectOfType<AllMissionInfo>());
   const AllMissionInfo* info = missions.get();
   const MissionRow* row = info && info->table ? info->table->mission(PlayerPref::MissionNo) : nullptr;
-  if (!row || row->enemies.is_null()) return;
-  const Json& e = row->enemies;
+  if (!row || row->enemies.value.is_null()) return;
+  const Json& e = row->enemies.value;
   for (const auto& [key, v] : e.items())
     if (key != "mission" && key != "areas" && key != "snowmen") complain("\"" + key + "\" is not a kind of scripted enemies");
   SceneObject& holder = world().create("Scripted Enemies");

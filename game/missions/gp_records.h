@@ -4,10 +4,10 @@
 // its members ({"TxtCash": "hudCash", "Menu": "hudMenu", ...}); members left
 // out stay empty, an unknown member is a load error naming it.
 //
-// Depends on: core/field_codec.h, core/object.h.
+// Depends on: core/record_fields.h.
 #pragma once
 
-#include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -29,6 +29,8 @@ struct GP_MainC {
   Ref<SceneObject> Minimap;
   Ref<SceneObject> GlowArmor;  // lit while armour is worn
   Ref<SceneObject> ArmorAds;
+
+  static void describe(DescribeRecord<GP_MainC>& d);
 };
 
 // The sniper zoom: the scope overlay and the controls hidden while zoomed.
@@ -41,6 +43,8 @@ struct Zoom {
   Ref<SceneObject> MoveInput;
   Ref<Slider> ZoomSlider;
   Ref<Camera> WeaponCamera;
+
+  static void describe(DescribeRecord<Zoom>& d);
 };
 
 struct GP_GameComplete {
@@ -49,43 +53,34 @@ struct GP_GameComplete {
   Ref<Text> Hint;
   Ref<SceneObject> Gamecompleted;  // the mission-complete panel
   Ref<SoundPlayer> LevelWinClip;
+
+  static void describe(DescribeRecord<GP_GameComplete>& d);
 };
 
 struct GP_GamePause {
   Ref<Text> hint;
   Ref<SceneObject> Pause;  // the pause panel
   Ref<SoundPlayer> music;  // the mission's music
+
+  static void describe(DescribeRecord<GP_GamePause>& d);
 };
 
 struct GP_GameOver {
   Ref<SceneObject> GameOver;  // the game-over panel
   Ref<Text> Hint;
+
+  static void describe(DescribeRecord<GP_GameOver>& d);
 };
 
 template <>
-struct FieldCodec<GP_MainC> {
-  static std::string decode(const Json& j, GP_MainC& v, LoadContext& ctx);
-  static Json encode(const GP_MainC& v);
-};
+struct FieldCodec<GP_MainC> : RecordCodec<GP_MainC> {};
 template <>
-struct FieldCodec<Zoom> {
-  static std::string decode(const Json& j, Zoom& v, LoadContext& ctx);
-  static Json encode(const Zoom& v);
-};
+struct FieldCodec<Zoom> : RecordCodec<Zoom> {};
 template <>
-struct FieldCodec<GP_GameComplete> {
-  static std::string decode(const Json& j, GP_GameComplete& v, LoadContext& ctx);
-  static Json encode(const GP_GameComplete& v);
-};
+struct FieldCodec<GP_GameComplete> : RecordCodec<GP_GameComplete> {};
 template <>
-struct FieldCodec<GP_GamePause> {
-  static std::string decode(const Json& j, GP_GamePause& v, LoadContext& ctx);
-  static Json encode(const GP_GamePause& v);
-};
+struct FieldCodec<GP_GamePause> : RecordCodec<GP_GamePause> {};
 template <>
-struct FieldCodec<GP_GameOver> {
-  static std::string decode(const Json& j, GP_GameOver& v, LoadContext& ctx);
-  static Json encode(const GP_GameOver& v);
-};
+struct FieldCodec<GP_GameOver> : RecordCodec<GP_GameOver> {};
 
 }  // namespace gs

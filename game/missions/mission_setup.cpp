@@ -88,6 +88,10 @@ SceneObject* MissionSetup::findPlace(const std::string& name, const char* what) 
 }
 
 void MissionSetup::placePlayer(const MissionRow& mission) {
+  // The player stands in the scene on its own, as in every scene: the
+  // root above the camera is the player's body (the autoplay bot steers
+  // it so), not the mission run around it.
+  if (Transform* body = player.get(); body && body->parent()) body->setParent(nullptr, true);
   SceneObject* start = findPlace(mission.start, "start");
   if (!start) {
     world().forEachObject([&](SceneObject& o) {
@@ -96,7 +100,12 @@ void MissionSetup::placePlayer(const MissionRow& mission) {
     if (start) logs("MissionSetup: the player starts at \"", start->name(), "\" instead");
   }
   if (!start) return;
-  Vec3 at = start->transform().position() + Vec3{0, standHeight, 0};
+  // The player stands on the ground under the place, be the place on the
+  // ground or at standing height.
+  Vec3 at = start->transform().position();
+  NavMeshHit ground;
+  if (NavMesh::samplePosition(at, ground, kMeshSnap)) at.y = ground.position.y;
+  at.y += standHeight;
   Quat facing = Quat::euler(0, start->transform().eulerAngles().y, 0);
   // The controller puts the player on the spawn point as it starts; a
   // player already started is moved at once.

@@ -6,8 +6,9 @@
 //     mission) gets one from `progressHolder`, a template whose root is
 //     kept across scenes (a holder inside this template would keep the
 //     whole mission run alive with it);
-//   - the player starts at the mission's start place, facing its way; a
-//     missing place is one log line and the scene's first start is used;
+//   - the player starts on the ground at the mission's start place, facing
+//     its way, as an object of its own in the scene; a missing place is one
+//     log line and the scene's first start is used;
 //   - each spawn area puts its zombies (the row's kinds in turn) on the
 //     streets, spread over the area on the navigation mesh, walking the
 //     mission's patrol route; with waves, each area is one wave (Target);

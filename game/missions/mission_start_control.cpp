@@ -14,6 +14,7 @@ void MissionStartControl::describe(Describe<MissionStartControl>& d) {
       .field("panels", &MissionStartControl::panels)
       .field("briefing", &MissionStartControl::briefing)
       .field("holdSeconds", &MissionStartControl::holdSeconds)
+      .field("heldUntilStart", &MissionStartControl::heldUntilStart)
       .field("onMissionStart", &MissionStartControl::onMissionStart)
       .op("StartNow", &MissionStartControl::StartNow);
 }
@@ -22,6 +23,12 @@ bool MissionStartControl::panelShowing() const {
   for (const Ref<SceneObject>& p : panels)
     if (SceneObject* panel = p.get(); panel && panel->activeInHierarchy()) return true;
   return false;
+}
+
+void MissionStartControl::onStart() {
+  if (started_) return;
+  for (const Ref<Component>& c : heldUntilStart)
+    if (Component* control = c.get()) control->setEnabled(false);
 }
 
 void MissionStartControl::frameUpdate() {
@@ -42,6 +49,8 @@ void MissionStartControl::StartNow() {
   if (Typewriter* lastLine = briefing.get())
     if (SceneObject* panel = lastLine->info.get(); panel && panel->activeInHierarchy()) lastLine->delayf();
   if (SceneObject* all = intro.get()) all->setActive(false);
+  for (const Ref<Component>& c : heldUntilStart)
+    if (Component* control = c.get()) control->setEnabled(true);
   onMissionStart.invoke();
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
-#include "game/weapons/record_codec.h"
 
 namespace gs {
 
@@ -20,60 +19,63 @@ struct NoContext final : LoadContext {
 
 }  // namespace
 
-// A spawn of a row, {"area": "Spawn_Shops_0", "zombies": 6}.
-template <>
-struct FieldCodec<MissionSpawn> {
-  static std::string decode(const Json& j, MissionSpawn& s, LoadContext& ctx) {
-    std::string err = RecordReader(j, ctx, "spawn").member("area", s.area).member("zombies", s.zombies).finish();
-    if (!err.empty()) return err;
-    if (s.area.empty()) return "a spawn needs its \"area\"";
-    if (s.zombies < 1) return "\"" + s.area + "\" puts " + std::to_string(s.zombies) + " zombies out; at least 1";
-    return "";
-  }
-};
-
-// The scripted enemies of a row are kept as written, for their own reader.
-struct RowEnemies {
-  Json value;
-};
-template <>
-struct FieldCodec<RowEnemies> {
-  static std::string decode(const Json& j, RowEnemies& v, LoadContext&) {
-    if (!j.is_object()) return "\"enemies\" is {\"areas\": [...], ...}, got " + jsonKind(j);
-    v.value = j;
-    return "";
-  }
-};
-
-namespace {
-
-std::string decodeRow(const Json& j, MissionRow& row, LoadContext& ctx) {
-  RecordReader r(j, ctx, "mission");
-  r.member("name", row.name).member("date", row.date).member("location", row.location).member("task", row.task);
-  r.member("kills", row.kills).member("district", row.district).member("start", row.start);
-  r.member("patrol", row.patrol).member("objective", row.objective).member("spawns", row.spawns);
-  RowEnemies enemies;
-  r.member("variants", row.variants).member("killsOnly", row.killsOnly).member("waves", row.waves);
-  r.member("enemies", enemies);
-  if (std::string err = r.finish(); !err.empty()) return err;
-  row.enemies = std::move(enemies.value);
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"name", &row.name},         {"date", &row.date},   {"location", &row.location}, {"task", &row.task},
-      {"district", &row.district}, {"start", &row.start}, {"patrol", &row.patrol}};
-  for (const auto& [key, text] : texts)
-    if (text->empty()) return std::string("needs a \"") + key + "\" text";
-  if (row.kills < 1) return "\"kills\" is " + std::to_string(row.kills) + "; a mission asks for at least 1";
-  if (row.spawns.empty()) return "\"spawns\" names no spawn area";
-  if (row.zombies() < row.kills)
-    return "puts " + std::to_string(row.zombies()) + " zombies on the streets but asks for " +
-           std::to_string(row.kills) + " kills; it could never be won";
-  if (row.variants.empty()) return "\"variants\" names no zombie template";
-  for (const std::string& v : row.variants)
-    if (!SceneLoader::templateExists(v)) return "\"variants\": there is no zombie template \"" + v + "\"";
-  return "";
+void MissionSpawn::describe(DescribeRecord<MissionSpawn>& d) {
+  d.called("a spawn").field("area", &MissionSpawn::area).field("zombies", &MissionSpawn::zombies)
+      .check([](const MissionSpawn& s) { return s.area.empty() ? "a spawn needs its \"area\"" : ""; })
+      .check([](const MissionSpawn& s) {
+        return s.zombies >= 1 ? std::string()
+                              : "\"" + s.area + "\" puts " + std::to_string(s.zombies) + " zombies out; at least 1";
+      });
 }
 
-}  // namespace
+void MissionRow::describe(DescribeRecord<MissionRow>& d) {
+  using R = MissionRow;
+  d.called("a mission")
+      .field("name", &R::name)
+      .field("date", &R::date)
+      .field("location", &R::location)
+      .field("task", &R::task)
+      .field("kills", &R::kills)
+      .field("district", &R::district)
+      .field("start", &R::start)
+      .field("patrol", &R::patrol)
+      .field("objective", &R::objective)
+      .field("spawns", &R::spawns)
+      .field("variants", &R::variants)
+      .field("killsOnly", &R::killsOnly)
+      .field("waves", &R::waves)
+      .field("enemies", &R::enemies)
+      .check([](const R& row) {
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"name", &row.name},         {"date", &row.date},   {"location", &row.location}, {"task", &row.task},
+            {"district", &row.district}, {"start", &row.start}, {"patrol", &row.patrol}};
+        for (const auto& [key, text] : texts)
+          if (text->empty()) return std::string("needs a \"") + key + "\" text";
+        return std::string();
+      })
+      .check([](const R& row) {
+        return row.kills >= 1 ? std::string()
+                              : "\"kills\" is " + std::to_string(row.kills) + "; a mission asks for at least 1";
+      })
+      .check([](const R& row) { return row.spawns.empty() ? "\"spawns\" names no spawn area" : ""; })
+      .check([](const R& row) {
+        if (row.zombies() >= row.kills) return std::string();
+        return "puts " + std::to_string(row.zombies()) + " zombies on the streets but asks for " +
+               std::to_string(row.kills) + " kills; it could never be won";
+      })
+      .check([](const R& row) {
+        if (row.variants.empty()) return std::string("\"variants\" names no zombie template");
+        for (const std::string& v : row.variants)
+          if (!SceneLoader::templateExists(v)) return "\"variants\": there is no zombie template \"" + v + "\"";
+        return std::string();
+      });
+}
+
+std::string FieldCodec<RowEnemies>::decode(const Json& j, RowEnemies& v, LoadContext&) {
+  if (!j.is_object()) return "\"enemies\" is {\"areas\": [...], ...}, got " + jsonKind(j);
+  v.value = j;
+  return "";
+}
 
 int MissionRow::zombies() const {
   int n = 0;
@@ -106,7 +108,7 @@ std::shared_ptr<const MissionTable> MissionTable::fromJson(const Json& j, std::s
   ctx.file_ = file;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MissionRow row;
-    if (std::string err = decodeRow(rows[i], row, ctx); !err.empty())
+    if (std::string err = FieldCodec<MissionRow>::decode(rows[i], row, ctx); !err.empty())
       return fail("mission " + std::to_string(i) + ": " + err);
     table->missions_.push_back(std::move(row));
   }

@@ -25,7 +25,7 @@
 // A table that cannot be read, or a row that could never be won (fewer
 // zombies than kills), is an error naming the file, the mission and the key.
 //
-// Depends on: core (field codec, paths, scene loader for template names).
+// Depends on: core (record fields, paths, scene loader for template names).
 #pragma once
 
 #include <memory>
@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
@@ -43,6 +43,21 @@ inline constexpr int kMissionCount = 14;
 struct MissionSpawn {
   std::string area;  // a spawn area's object name, e.g. "Spawn_Shops_1"
   int zombies = 0;   // zombies it puts on the streets [>= 1]
+
+  static void describe(DescribeRecord<MissionSpawn>& d);
+};
+template <>
+struct FieldCodec<MissionSpawn> : RecordCodec<MissionSpawn> {};
+
+// A row's scripted enemies and their spawners, kept as written: the
+// enemies subsystem reads them (game/enemies/mission_enemies.h).
+struct RowEnemies {
+  Json value;
+};
+template <>
+struct FieldCodec<RowEnemies> {
+  static std::string decode(const Json& j, RowEnemies& v, LoadContext& ctx);
+  static Json encode(const RowEnemies& v) { return v.value; }
 };
 
 struct MissionRow {
@@ -59,12 +74,13 @@ struct MissionRow {
   std::vector<std::string> variants;  // zombie templates, used in turn
   bool killsOnly = false;
   bool waves = false;
-  // The mission's scripted enemies and their spawners, as written; the
-  // enemies subsystem reads them (game/enemies/mission_enemies.h).
-  Json enemies;
+  RowEnemies enemies;
 
   int zombies() const;
+  static void describe(DescribeRecord<MissionRow>& d);
 };
+template <>
+struct FieldCodec<MissionRow> : RecordCodec<MissionRow> {};
 
 class MissionTable {
  public:

@@ -2,18 +2,13 @@
 #include "game/missions/target.h"
 
 #include "engine/core/log.h"
-#include "game/weapons/record_codec.h"
 
 namespace gs {
 
 GS_REGISTER_COMPONENT(Target)
 
-std::string FieldCodec<GP_TargetArea>::decode(const Json& j, GP_TargetArea& v, LoadContext& ctx) {
-  return RecordReader(j, ctx, "target area").member("Enemyies", v.Enemyies).member("killEnemy", v.killEnemy).finish();
-}
-
-Json FieldCodec<GP_TargetArea>::encode(const GP_TargetArea& v) {
-  return {{"Enemyies", FieldCodec<std::vector<Ref<SceneObject>>>::encode(v.Enemyies)}, {"killEnemy", v.killEnemy}};
+void GP_TargetArea::describe(DescribeRecord<GP_TargetArea>& d) {
+  d.called("a target area").field("Enemyies", &GP_TargetArea::Enemyies).field("killEnemy", &GP_TargetArea::killEnemy);
 }
 
 void Target::describe(Describe<Target>& d) {

@@ -7,25 +7,25 @@
 // Scene data (on the "GP_Manager" object):
 //   {"type": "Target", "GPTargetArea": [{"Enemyies": ["z1", "z2"]}, {"Enemyies": ["z3"]}]}
 //
-// Depends on: core.
+// Depends on: core (description, record fields).
 #pragma once
 
 #include <vector>
 
 #include "engine/core/description.h"
+#include "engine/core/record_fields.h"
 
 namespace gs {
 
 struct GP_TargetArea {
   std::vector<Ref<SceneObject>> Enemyies;  // the enemy objects of this area
   int killEnemy = 0;                       // kills counted in this area
+
+  static void describe(DescribeRecord<GP_TargetArea>& d);
 };
 
 template <>
-struct FieldCodec<GP_TargetArea> {
-  static std::string decode(const Json& j, GP_TargetArea& v, LoadContext& ctx);
-  static Json encode(const GP_TargetArea& v);
-};
+struct FieldCodec<GP_TargetArea> : RecordCodec<GP_TargetArea> {};
 
 class Target : public Component {
   GS_COMPONENT(Target, Component)

@@ -106,6 +106,7 @@ void GameController::MakeSingleton() {
 
 void GameController::InitializeGameVariables() {
   Load();
+  if (saveOutOfReach_) return;
   if (data) {
     isGameStartedFirstTime = data->getIsGameStartedFirstTime();
     if (!isGameStartedFirstTime) {
@@ -209,21 +210,22 @@ void GameController::Save() {
     return;
   }
   fillRecord(*data);
-  serial::Result<std::vector<std::uint8_t>> bytes = GameDataRecord::write(*data);
-  if (!bytes) {
-    log("SAVE: the progress record cannot be written (" + bytes.error().text() + "); " + path + " is unchanged");
+  if (std::string err = GameDataRecord::writeInto(*data, saveBytes_); !err.empty()) {
+    log("SAVE: the progress record cannot be written (" + err + "); " + path + " is unchanged");
     return;
   }
-  writeRecordFile(path, bytes.value());
+  writeRecordFile(path, saveBytes_);
 }
 
 void GameController::Load() {
-  readRecordFile(saveFilePath(), [this](std::span<const std::uint8_t> bytes) -> std::string {
-    serial::Result<GameData> record = GameDataRecord::read(bytes);
-    if (!record) return record.error().text();
-    data = std::make_unique<GameData>(std::move(record).value());
-    return "";
-  });
+  const RecordFileSource source =
+      readRecordFile(saveFilePath(), [this](std::span<const std::uint8_t> bytes) -> std::string {
+        serial::Result<GameData> record = GameDataRecord::read(bytes);
+        if (!record) return record.error().text();
+        data = std::make_unique<GameData>(std::move(record).value());
+        return "";
+      });
+  saveOutOfReach_ = source == RecordFileSource::OutOfReach;
 }
 
 void GameController::UnLockAllWeapons() {

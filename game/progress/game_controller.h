@@ -14,8 +14,10 @@
 // preference_keys.h, engine/core (component, prefs, paths, log).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/description.h"
 #include "game/progress/game_data.h"
@@ -66,8 +68,9 @@ class GameController : public Component {
   // Copies the fields into `data` and puts the file in place safely; a failed
   // write leaves the previous file (a log line says why).
   void Save();
-  // Reads the file (or, when it cannot be read, its backup) into `data`;
-  // leaves `data` as it was when neither can be read.
+  // Reads the file (or, when it is damaged, its backup) into `data`; leaves
+  // `data` as it was when neither can be read. A file that cannot be opened
+  // is left alone and stops the game (record_file.h).
   void Load();
   // Start-up: Load, then copy the record into the fields, or first start.
   void InitializeGameVariables();
@@ -83,6 +86,12 @@ class GameController : public Component {
   void fillRecord(GameData& record);
   void copyFromRecord(const GameData& record);
   void firstStart();
+
+  // The save file is there but cannot be opened: the game is stopping, and
+  // no first start may be written in its place.
+  bool saveOutOfReach_ = false;
+  // The bytes of the last save; kept so that each save reuses the buffer.
+  std::vector<std::uint8_t> saveBytes_;
 };
 
 }  // namespace gs

@@ -1,11 +1,12 @@
 // GameData: the save record written to "/GameData.dat". Its 26 members are
-// declared in the order the file lists them; a new record holds false, 0 and
-// null everywhere. Each member has one accessor pair, used by the controller's
+// listed once, in the order the file lists them (record_fields.h); a new
+// record holds false, 0 and null everywhere. Each member has one accessor pair, used by the controller's
 // first-start and save steps; the arrays are shared, not copied (see
 // shared_array.h). The byte form lives in game_data_record.h.
-// Depends on weapon_power.h and engine/core/log.h.
+// Depends on record_fields.h, weapon_power.h and engine/core/log.h.
 #pragma once
 
+#include "game/progress/record_fields.h"
 #include "game/progress/shared_array.h"
 #include "game/progress/weapon_power.h"
 
@@ -71,34 +72,39 @@ class GameData {
  private:
   // The byte form reads and writes the members directly, as a deserialiser
   // does: no setter runs (and no log line is written) while a file is read.
-  friend struct GameDataRecord;
+  friend struct RecordAccess;
 
-  bool isGameStartedFirstTime = false;
-  int secondaryWeapon = 0;
-  int primaryWeapon = 0;
-  bool isMusicOn = false;
-  int PlayerXP = 0;
-  bool doubleCoins = false;
-  int currentLevel = 0;
-  int selectedPlayer = 0;
-  int selectedWeapon = 0;
-  int _coins = 0;
-  int highScore = 0;
-  int _killed = 0;
-  SharedArray<bool> players;
-  SharedArray<bool> levels;
-  SharedArray<bool> weapons;
-  SharedArray<int> WeaponUpgradeLevel;
-  SharedArray<bool> achievements;
-  SharedArray<bool> collectedItems;
-  float TotalTimePlayed = 0.0f;
-  int rewardCounter = 0;
-  float _BgV = 0.0f;
-  float _SfxV = 0.0f;
-  int _HeadShots = 0;
-  int _toucSensitivity = 0;
-  WeaponPowerArray wp;
-  float _masterVolume = 0.0f;
+// The record's members in file order: the one list its fields, its class
+// record in the file, its writing and its reading are made from.
+#define GS_GAME_DATA_FIELDS(X)              \
+  X(bool, isGameStartedFirstTime)           \
+  X(int, secondaryWeapon)                   \
+  X(int, primaryWeapon)                     \
+  X(bool, isMusicOn)                        \
+  X(int, PlayerXP)                          \
+  X(bool, doubleCoins)                      \
+  X(int, currentLevel)                      \
+  X(int, selectedPlayer)                    \
+  X(int, selectedWeapon)                    \
+  X(int, _coins)                            \
+  X(int, highScore)                         \
+  X(int, _killed)                           \
+  X(SharedArray<bool>, players)             \
+  X(SharedArray<bool>, levels)              \
+  X(SharedArray<bool>, weapons)             \
+  X(SharedArray<int>, WeaponUpgradeLevel)   \
+  X(SharedArray<bool>, achievements)        \
+  X(SharedArray<bool>, collectedItems)      \
+  X(float, TotalTimePlayed)                 \
+  X(int, rewardCounter)                     \
+  X(float, _BgV)                            \
+  X(float, _SfxV)                           \
+  X(int, _HeadShots)                        \
+  X(int, _toucSensitivity)                  \
+  X(WeaponPowerArray, wp)                   \
+  X(float, _masterVolume)
+  GS_RECORD_FIELDS(GameData, GS_GAME_DATA_FIELDS)
+#undef GS_GAME_DATA_FIELDS
 };
 
 }  // namespace gs

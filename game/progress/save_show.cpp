@@ -2,14 +2,13 @@
 #include "game/progress/save_show.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "engine/serial/calendar.h"
 #include "engine/serial/nrbf_reader.h"
-#include "game/progress/game_data_record.h"
 #include "game/progress/record_file.h"
-#include "game/rewards/reward_clock.h"
-#include "game/rewards/reward_records.h"
 
 namespace gs {
 
@@ -18,9 +17,8 @@ using OrderedJson = nlohmann::ordered_json;
 
 namespace {
 
-const RecordSchema* schemaForRoot(std::string_view className) {
-  for (const RecordSchema* schema :
-       {&gameDataSchema(), &saveRewardActiveSchema(), &saveDateTimeSchema(), &saveDailySchema()})
+const RecordSchema* schemaForRoot(std::string_view className, RecordFileKinds kinds) {
+  for (const RecordSchema* schema : kinds)
     if (schema->rootClass == className) return schema;
   return nullptr;
 }
@@ -37,6 +35,9 @@ std::string_view kindName(DateTimeKind kind) {
 
 // The shortest text that reads back as the same float, so 0.1 shows as 0.1.
 OrderedJson floatJson(float value) {
+  // JSON has no number for these; their names keep what the file holds.
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   if (ec != std::errc()) return static_cast<double>(value);
@@ -48,11 +49,14 @@ class JsonWriter {
  public:
   explicit JsonWriter(const Graph& graph) : graph_(graph) {}
 
-  OrderedJson node(Reference ref) const {
+  // One line per member whose value JSON cannot hold as it is.
+  std::vector<std::string> notes;
+
+  OrderedJson node(Reference ref) {
     if (!ref) return nullptr;
     if (const auto* object = graph_.get<ClassObject>(ref)) {
       OrderedJson out = OrderedJson::object();
-      for (const Member& member : object->members) out[member.name] = value(member.value);
+      for (const Member& member : object->members) out[member.name] = value(member.name, member.value);
       return out;
     }
     if (const auto* array = graph_.get<BoolArray>(ref)) {
@@ -71,12 +75,19 @@ class JsonWriter {
   }
 
  private:
-  OrderedJson value(const Value& v) const {
+  OrderedJson value(const std::string& name, const Value& v) {
     return std::visit(
-        [this](const auto& held) -> OrderedJson {
+        [&](const auto& held) -> OrderedJson {
           using T = std::decay_t<decltype(held)>;
           if constexpr (std::is_same_v<T, Reference>) return node(held);
-          else if constexpr (std::is_same_v<T, float>) return floatJson(held);
+          else if constexpr (std::is_same_v<T, float>) {
+            OrderedJson shown = floatJson(held);
+            if (shown.is_string()) {
+              notes.push_back(name + " holds " + shown.get<std::string>() +
+                              ", which JSON has no number for; it is shown as that text");
+            }
+            return shown;
+          }
           else if constexpr (std::is_same_v<T, DateTime>)
             return OrderedJson{{"text", isoText(held)}, {"kind", kindName(held.kind)}, {"ticks", held.ticks}};
           else return held;
@@ -126,16 +137,20 @@ void print(const OrderedJson& j, int indent, std::string& out) {
 
 }  // namespace
 
-Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes) {
+Result<OrderedJson> recordFileJson(std::span<const std::uint8_t> bytes, RecordFileKinds kinds,
+                                   std::vector<std::string>* notes) {
   Result<Graph> any = readAnyNrbf(bytes);
   if (!any) return Error{"not a readable record file: " + any.error().text(), {}};
   const ClassObject* root = any.value().rootObject();
   if (!root) return Error{"the file's first object is not a class record", {}};
-  const RecordSchema* schema = schemaForRoot(root->className);
+  const RecordSchema* schema = schemaForRoot(root->className, kinds);
   if (!schema) return Error{"not one of Grave Shift's record files (it holds a " + root->className + ")", {}};
   Result<Graph> graph = readNrbf(bytes, *schema);
   if (!graph) return Error{"a damaged " + schema->rootClass + " record: " + graph.error().text(), {}};
-  return JsonWriter(graph.value()).node(graph.value().root);
+  JsonWriter writer(graph.value());
+  OrderedJson json = writer.node(graph.value().root);
+  if (notes) *notes = std::move(writer.notes);
+  return json;
 }
 
 std::string recordFileText(const OrderedJson& json) {
@@ -144,16 +159,21 @@ std::string recordFileText(const OrderedJson& json) {
   return text;
 }
 
-int runSaveShow(const std::string& file) {
+int runSaveShow(const std::string& file, RecordFileKinds kinds) {
   const RecordFileBytes bytes = readRecordFileBytes(file);
-  if (!bytes.error.empty()) {
+  if (bytes.state != RecordFileBytes::State::Read) {
     std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), bytes.error.c_str());
     return 1;
   }
-  auto json = recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()});
+  std::vector<std::string> notes;
+  auto json = recordFileJson({reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()},
+                             kinds, &notes);
   if (!json) {
     std::fprintf(stderr, "graveshift: save show: %s: %s\n", file.c_str(), json.error().text().c_str());
     return 1;
+  }
+  for (const std::string& note : notes) {
+    std::fprintf(stderr, "graveshift: save show: %s: note: %s\n", file.c_str(), note.c_str());
   }
   std::fprintf(stdout, "%s\n", recordFileText(json.value()).c_str());
   return 0;

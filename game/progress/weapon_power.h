@@ -2,19 +2,23 @@
 // record carries it inside `wp`. The controller's `weaponp` holds one per
 // weapon (four are expected); the array may be null and an entry may be null
 // or shared by two weapons, exactly as in the save file.
-// Depends on shared_array.h and engine/core/field_codec.h.
+// Depends on record_fields.h, shared_array.h and engine/core/field_codec.h.
 #pragma once
 
 #include <memory>
 
 #include "engine/core/field_codec.h"
+#include "game/progress/record_fields.h"
 #include "game/progress/shared_array.h"
 
 namespace gs {
 
 struct WeaponPower {
-  int Power = 0;
-  int damage = 0;
+#define GS_WEAPON_POWER_FIELDS(X) \
+  X(int, Power)                   \
+  X(int, damage)
+  GS_RECORD_FIELDS(WeaponPower, GS_WEAPON_POWER_FIELDS)
+#undef GS_WEAPON_POWER_FIELDS
 };
 
 using WeaponPowerRef = std::shared_ptr<WeaponPower>;

@@ -1,9 +1,11 @@
-// The three reward-timer records and their files "/" + name + ".dat" in the
+// The three reward-timer records, each with its members listed once
+// (game/progress/record_fields.h), and their files "/" + name + ".dat" in the
 // data folder: SaveRewardActive (timePass, index), SaveDateTime (time, index)
-// and SaveDaily (time, dia), each one MS-NRBF class record under the game's
-// record library, class names without a namespace. Reads reject anything
+// and SaveDaily (time, dia), each one MS-NRBF class record written under the
+// game's record library, class names without a namespace. Reads take a file
+// of any library name whose class has exactly these members, and nothing
 // else; writes go through the safe record-file path (game/progress/record_file.h).
-// Depends on engine/serial and game/progress/record_library.h.
+// Depends on engine/serial and game/progress (record_fields.h, record_file.h).
 #pragma once
 
 #include <cstdint>
@@ -14,22 +16,32 @@
 #include "engine/serial/class_layout.h"
 #include "engine/serial/record_graph.h"
 #include "engine/serial/result.h"
+#include "game/progress/record_fields.h"
 
 namespace gs {
 
 struct SaveRewardActive {
-  int timePass = 0;
-  int index = 0;
+#define GS_SAVE_REWARD_ACTIVE_FIELDS(X) \
+  X(int, timePass)                      \
+  X(int, index)
+  GS_RECORD_FIELDS(SaveRewardActive, GS_SAVE_REWARD_ACTIVE_FIELDS)
+#undef GS_SAVE_REWARD_ACTIVE_FIELDS
 };
 
 struct SaveDateTime {
-  serial::DateTime time;
-  int index = 0;
+#define GS_SAVE_DATE_TIME_FIELDS(X) \
+  X(serial::DateTime, time)         \
+  X(int, index)
+  GS_RECORD_FIELDS(SaveDateTime, GS_SAVE_DATE_TIME_FIELDS)
+#undef GS_SAVE_DATE_TIME_FIELDS
 };
 
 struct SaveDaily {
-  serial::DateTime time;
-  int dia = 0;
+#define GS_SAVE_DAILY_FIELDS(X) \
+  X(serial::DateTime, time)     \
+  X(int, dia)
+  GS_RECORD_FIELDS(SaveDaily, GS_SAVE_DAILY_FIELDS)
+#undef GS_SAVE_DAILY_FIELDS
 };
 
 const serial::ClassLayout& saveRewardActiveLayout();
@@ -50,7 +62,8 @@ serial::Result<SaveDaily> readSaveDaily(std::span<const std::uint8_t> bytes);
 std::string rewardFilePath(const std::string& name);
 
 // Reads the timer file `name` into `record`; false when neither it nor its
-// backup can be read (or there is none), leaving `record` untouched.
+// backup can be read (or there is none, or it is out of reach and the game
+// stops), leaving `record` untouched.
 bool loadRewardFile(const std::string& name, SaveRewardActive& record);
 bool loadRewardFile(const std::string& name, SaveDateTime& record);
 bool loadRewardFile(const std::string& name, SaveDaily& record);

@@ -3,8 +3,9 @@
 plan and its many cross-references stay consistent:
 
   content/templates/mission_run.json  everything a mission scene needs beyond
-      its town: the gameplay manager and mission set-up, the mission table,
-      the player, the zombies' registry and the sound pool, the mission HUD
+      its town (which carries the zombies' registry and the sound pool, as
+      every playable scene does): the gameplay manager and mission set-up,
+      the mission table, the player, the mission HUD
       (cash, medals, clock, kills, ammunition, compass, minimap, pause,
       grenade, armour and zoom buttons), the sniper zoom, the pause,
       game-over and mission-complete screens, the briefing, the music;
@@ -226,7 +227,7 @@ def result_screens():
     pause["components"].append({"type": "UIAnimationItem", "id": "pausePanelSlide", "moveInFrom": 2, "moveOutTo": 2,
                                  "duration": 0.25, "deactivateWhenOut": True})
     over = screen("gameOverPanel", "Game Over Panel", "YOU DIED", RED, [hint_row("gameOverHint")], [
-        ("Replay", "Restart", "RESTART", [call("gp", "Replay")], "Continue"),
+        ("Replay", "Restart", "PLAY AGAIN", [call("gp", "Replay")], "Continue"),
         ("Levels", "Missions", "MISSIONS", [call("gp", "LoadLevelMenu")]),
         ("Home", "Main Menu", "MAIN MENU", [call("gp", "Home")]),
     ])
@@ -298,6 +299,21 @@ def introduction():
 
 # ---------------------------------------------------------------- the template
 
+def scene_services():
+    """What every playable scene carries beside the mission run: the zombies'
+    registry with its blood, and the sound pool."""
+    return [{"id": "sceneManager", "name": "Game Scene Manager", "components": [
+        {"type": "GameSceneManager", "_bloodParticles": "bloodFx"}],
+        "children": [{"id": "blood", "name": "Blood Particles", "components": [
+            {"type": "ParticleSystem", "id": "bloodFx", "looping": False, "playOnAwake": False,
+             "startLifetime": 0.7, "startSpeed": 3.5, "startSpeedRandom": 0.6, "startSize": 0.07,
+             "startSizeRandom": 0.5, "startColor": [0.45, 0.02, 0.02, 1], "gravityModifier": 1.2,
+             "maxParticles": 600, "simulationSpace": 1, "shape": 1, "shapeRadius": 0.1,
+             "colorOverLifetime": [[1, 1, 1, 1], [0.6, 0.6, 0.6, 0]], "material": "arena_blood"}]}]},
+            {"id": "audio", "name": "Audio Manager", "components": [
+                {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]}]
+
+
 def mission_run():
     gp = {
         "type": "GP_manager", "id": "gp", "is_apply_change": True, "HeliCopterobj": "helicopter",
@@ -333,18 +349,11 @@ def mission_run():
          "other_level_info": "briefingPanel"},
         {"type": "MissionStartControl", "id": "startControl", "intro": "intro",
          "panels": ["firstMissionInfo", "briefingPanel"], "briefing": "typewriterLocation", "holdSeconds": 2.5,
+         "heldUntilStart": ["player/fps", "player/behaviorListener"],
          "onMissionStart": [call("gp", "_StartGame")]},
         {"type": "MissionHudFeed", "player": "player/characterManager", "weapons": "player/changingGun",
          "manager": "gp"},
         {"type": "TimeManager", "id": "slowMotion", "slowdownFactor": 0.05, "slowdownLength": 2}]}
-    registry = {"id": "sceneManager", "name": "Game Scene Manager", "components": [
-        {"type": "GameSceneManager", "_bloodParticles": "bloodFx"}],
-        "children": [{"id": "blood", "name": "Blood Particles", "components": [
-            {"type": "ParticleSystem", "id": "bloodFx", "looping": False, "playOnAwake": False,
-             "startLifetime": 0.7, "startSpeed": 3.5, "startSpeedRandom": 0.6, "startSize": 0.07,
-             "startSizeRandom": 0.5, "startColor": [0.45, 0.02, 0.02, 1], "gravityModifier": 1.2,
-             "maxParticles": 600, "simulationSpace": 1, "shape": 1, "shapeRadius": 0.1,
-             "colorOverLifetime": [[1, 1, 1, 1], [0.6, 0.6, 0.6, 0]], "material": "arena_blood"}]}]}
     helicopter = {"id": "helicopter", "name": "Helicopter", "active": False, "position": [0, 38, 0],
                   "rotation": [0, 30, 0], "components": [
                       {"type": "MeshRenderer", "material": "arena_metal", "mesh": {"parts": [
@@ -365,9 +374,6 @@ def mission_run():
                 manager,
                 {"id": "allMissionInfoObject", "name": "AllMissionInfo", "components": [
                     {"type": "AllMissionInfo", "id": "allMissionInfo", "table": "missions"}]},
-                registry,
-                {"id": "audio", "name": "Audio Manager", "components": [
-                    {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]},
                 {"id": "playerSpawn", "name": "Player Spawn", "position": [0, 0.95, 0]},
                 {"template": "player", "id": "player", "position": [0, 0.95, 0],
                  "overrides": {"fps": {"PlayerPossition": ["playerSpawn"]},
@@ -473,6 +479,7 @@ def test_town():
     for name, d in specials.items():
         cx, cz = cell_centre(DISTRICTS.index(d))
         place(name, (cx - 8, 0, cz))
+    objects.extend(scene_services())
     objects.append({"template": "mission_run", "id": "mission"})
     return {"note": "Generated by tools/missions/make_mission_content.py: a small walled town with every place "
                     "the missions name, for tests and trying missions out (./play --mission N --scene MissionTest).",

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/serial/library_name.h"
 
 namespace gs::serial::testing {
 namespace {
@@ -29,7 +28,7 @@ MemberLayout int32s(std::string name) { return {std::move(name), MemberType::arr
 
 Graph emptyGraph() {
   Graph graph;
-  graph.library = std::string(kDefaultLibraryName);
+  graph.library = std::string(kRecordsLibrary);
   return graph;
 }
 
@@ -131,7 +130,7 @@ const ClassLayout& interopProbeLayout() {
 }
 
 RecordSchema schemaFor(std::string_view rootClass) {
-  RecordSchema schema{std::string(rootClass), {}, std::string(kDefaultLibraryName)};
+  RecordSchema schema{std::string(rootClass), {}};
   for (const ClassLayout* layout : {&gameDataLayout(), &saveRewardActiveLayout(), &saveDateTimeLayout(),
                                     &saveDailyLayout(), &interopProbeLayout()}) {
     if (layout->className == rootClass) schema.classes.push_back(*layout);

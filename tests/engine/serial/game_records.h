@@ -17,6 +17,11 @@
 
 namespace gs::serial::testing {
 
+// The library the format tests write their records under: the name the C#
+// peer's files give (peer/nrbf_peer.cmake), so that both write the same
+// bytes. Any other name reads the same.
+inline constexpr std::string_view kRecordsLibrary = "SaveRecords, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
 const ClassLayout& weaponPowerLayout();
 const ClassLayout& gameDataLayout();
 const ClassLayout& saveRewardActiveLayout();
@@ -24,8 +29,7 @@ const ClassLayout& saveDateTimeLayout();
 const ClassLayout& saveDailyLayout();
 const ClassLayout& interopProbeLayout();
 
-// What a file whose root has class `rootClass` may contain, naming the
-// default library.
+// What a file whose root has class `rootClass` may contain.
 RecordSchema schemaFor(std::string_view rootClass);
 
 struct WeaponPowerValues {

@@ -1,7 +1,8 @@
 // Our files and the reference serialiser's are the same files: for every
 // record type, mono's BinaryFormatter reads what we write as the same record
 // and writes it back byte for byte, and we read what it writes as the same
-// record and would have written exactly its bytes.
+// record and would have written exactly its bytes. Its files under another
+// library name (its assembly's) read as the same records all the same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,6 +53,19 @@ TEST_P(PeerInterop, WeReadTheReferenceSerialisersFileAsTheSameRecord) {
   ASSERT_TRUE(read.ok()) << read.error().text();
   EXPECT_EQ(memberListing(read.value()), memberListing(record.graph));
   EXPECT_EQ(theirs, writeNrbf(record.graph).value());
+}
+
+TEST_P(PeerInterop, WeReadTheReferenceSerialisersFileUnderAnotherLibraryName) {
+  const RecordCase record = recordCaseNamed(GetParam());
+  writeText(dir_ / "record.listing", memberListing(record.graph));
+
+  const PeerRun run =
+      runPeer({"write", (dir_ / "record.listing").string(), (dir_ / "theirs.dat").string()}, Peer::Renamed);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  auto read = readNrbf(readBytes(dir_ / "theirs.dat"), schemaFor(rootClassOf(record.graph)));
+  ASSERT_TRUE(read.ok()) << read.error().text();
+  EXPECT_TRUE(read.value().library.starts_with("RenamedRecords, Version=")) << read.value().library;
+  EXPECT_EQ(memberListing(read.value()), memberListing(record.graph));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecord, PeerInterop, ::testing::ValuesIn(recordCaseNames()),

@@ -72,7 +72,7 @@ TEST_P(ReaderAccepts, AndReadsTheGraphTheStreamDescribes) {
   auto read = readAnyNrbf(GetParam().stream());
   ASSERT_TRUE(read.ok()) << read.error().text();
   EXPECT_EQ(memberListing(read.value()), GetParam().listing);
-  EXPECT_EQ(read.value().library, kDefaultLibraryName);
+  EXPECT_EQ(read.value().library, kRecordsLibrary);
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherWritersForms, ReaderAccepts, ::testing::ValuesIn(kAccepted),

@@ -236,13 +236,6 @@ const Rejected kNotTheExpectedRecord[] = {
     {"ArrayOfAnUnexpectedClass",
      [] { return withLibrary().u8(7).i32(1).u8(0).i32(1).i32(0).u8(4).text("Stranger").i32(2).end().bytes; },
      "unexpected class 'Stranger' as an array element", "GameData"},
-    {"AnotherLibrary",
-     [] {
-       Bytes bytes = written(makeSaveDaily({5, DateTimeKind::Local}, 1));
-       replaceAll(bytes, "Assembly-CSharp", "Assembly-CSharq");
-       return bytes;
-     },
-     "the classes come from library 'Assembly-CSharq", "SaveDaily"},
 };
 INSTANTIATE_TEST_SUITE_P(NotTheExpectedRecord, ReaderRejects, ::testing::ValuesIn(kNotTheExpectedRecord), caseName);
 
@@ -285,7 +278,7 @@ const Rejected kLimits[] = {
      limited([](ReadLimits& l) { l.maxMembers = 10; })},
     {"LongerArrays", fullSave, "array length 14 is over the limit of 10", "GameData",
      limited([](ReadLimits& l) { l.maxArrayLength = 10; })},
-    {"LongerStrings", fullSave, "a library name is 70 bytes, more than the limit of 16", "GameData",
+    {"LongerStrings", fullSave, "a library name is 66 bytes, more than the limit of 16", "GameData",
      limited([](ReadLimits& l) { l.maxStringBytes = 16; })},
     {"DeeperNesting", [] { return nestedLinks(6).bytes; }, "records are nested more than 4 deep", std::nullopt,
      limited([](ReadLimits& l) { l.maxNesting = 4; })},

@@ -4,7 +4,6 @@
 // gives the same bytes.
 #include <gtest/gtest.h>
 
-#include "engine/serial/library_name.h"
 #include "engine/serial/nrbf_reader.h"
 #include "engine/serial/nrbf_writer.h"
 #include "tests/engine/serial/member_listing.h"
@@ -23,7 +22,7 @@ TEST_P(RecordRoundTrip, ReadsBackWhatWasWrittenAndWritesTheSameBytesAgain) {
   auto read = readNrbf(bytes.value(), schemaFor(rootClassOf(record.graph)));
   ASSERT_TRUE(read.ok()) << read.error().text();
   EXPECT_EQ(memberListing(read.value()), memberListing(record.graph));
-  EXPECT_EQ(read.value().library, kDefaultLibraryName);
+  EXPECT_EQ(read.value().library, kRecordsLibrary);
 
   auto again = writeNrbf(read.value());
   ASSERT_TRUE(again.ok()) << again.error().text();
@@ -49,14 +48,19 @@ TEST(RecordRoundTrip, SharedObjectsComeBackAsOneNode) {
   EXPECT_NE(wp->elements[2], wp->elements[4]);
 }
 
-TEST(RecordRoundTrip, TheLibraryNameIsTheGraphsOwn) {
-  Graph graph = makeSaveRewardActive(3, 1);
-  graph.library = "GraveShift.Game, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
-  RecordSchema schema = schemaFor("SaveRewardActive");
-  schema.library = graph.library;
-  auto read = readNrbf(writeNrbf(graph).value(), schema);
-  ASSERT_TRUE(read.ok()) << read.error().text();
-  EXPECT_EQ(read.value().library, graph.library);
+// Files keep the name of the library they were written under, and a record
+// reads the same whatever that name is.
+TEST(RecordRoundTrip, TheLibraryNameIsTheGraphsOwnAndAnyNameReads) {
+  for (const char* library : {"GraveShift, Version=0.1.0", "GraveShift.Game, Version=1.2.0.0, Culture=neutral",
+                              "x", "Spiel \xC3\xBC 2"}) {
+    SCOPED_TRACE(library);
+    Graph graph = makeSaveRewardActive(3, 1);
+    graph.library = library;
+    auto read = readNrbf(writeNrbf(graph).value(), schemaFor("SaveRewardActive"));
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read.value().library, graph.library);
+    EXPECT_EQ(memberListing(read.value()), memberListing(graph));
+  }
 }
 
 TEST(RecordRoundTrip, OnlyWhatTheRootReachesIsWritten) {

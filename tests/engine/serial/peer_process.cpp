@@ -18,8 +18,9 @@ std::string shellQuoted(const std::string& word) {
 
 }  // namespace
 
-PeerRun runPeer(const std::vector<std::string>& arguments) {
-  std::string command = shellQuoted(GS_MONO) + " " + shellQuoted(GS_NRBF_PEER);
+PeerRun runPeer(const std::vector<std::string>& arguments, Peer peer) {
+  std::string command =
+      shellQuoted(GS_MONO) + " " + shellQuoted(peer == Peer::Records ? GS_NRBF_PEER : GS_NRBF_RENAMED_PEER);
   for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
   PeerRun run;
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -14,7 +14,11 @@ struct PeerRun {
   std::string output;  // standard output; its standard error goes to ours
 };
 
-PeerRun runPeer(const std::vector<std::string>& arguments);
+// The same peer, built under two assembly names (peer/nrbf_peer.cmake): its
+// files name the library kRecordsLibrary, or another one.
+enum class Peer { Records, Renamed };
+
+PeerRun runPeer(const std::vector<std::string>& arguments, Peer peer = Peer::Records);
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/serial/library_name.h"
+#include "tests/engine/serial/game_records.h"
 
 namespace gs::serial::testing {
 
@@ -32,7 +32,7 @@ class StreamBuilder {
   StreamBuilder& text(std::string_view value);  // length-prefixed
 
   StreamBuilder& header(std::int32_t rootId = 1);
-  StreamBuilder& library(std::int32_t id, std::string_view name = kDefaultLibraryName);
+  StreamBuilder& library(std::int32_t id, std::string_view name = kRecordsLibrary);
   // A ClassWithMembersAndTypes record up to its member values.
   StreamBuilder& classRecord(std::int32_t id, std::string_view name, const std::vector<MemberSpec>& members,
                              std::int32_t library);

@@ -32,7 +32,7 @@ TEST_F(MissionTest, EveryMissionPutsItsScriptedEnemiesIntoTheTown) {
   for (int n = 0; n < table->size(); ++n) {
     playMission(n);
     step(2);
-    const Json& row = table->mission(n)->enemies;
+    const Json& row = table->mission(n)->enemies.value;
     std::size_t areas = row.is_object() && row.contains("areas") ? row["areas"].size() : 0;
     std::size_t snowmen = row.is_object() && row.contains("snowmen") ? row["snowmen"].size() : 0;
     EXPECT_EQ(world.findObjectsOfType<EnemySpawner>().size(), areas) << "mission " << n;

@@ -165,6 +165,7 @@ struct ResultRace {
   float deathAfterKill;  // seconds from the winning kill to the death; negative: before it
   const char* result;    // the one result line; null: either, but only one
 };
+void PrintTo(const ResultRace& r, std::ostream* os) { *os << r.name; }
 class DeathAndWin : public MissionTest, public ::testing::WithParamInterface<ResultRace> {};
 
 TEST_P(DeathAndWin, InTheSameSecondGiveOneResultAndOnePayment) {
@@ -233,6 +234,36 @@ TEST_F(MissionTest, PauseTwiceThenResumeOnceRunsAgain) {
   EXPECT_TRUE(music->isPlaying());
   stepSeconds(2.2f);
   EXPECT_TRUE(gp().resultShown());
+}
+
+TEST_F(MissionTest, ResumingWithTheMusicSwitchOnStartsTheMusicAfresh) {
+  loadManagerScene(10);
+  SoundPlayer* music = object("Music").getComponent<SoundPlayer>();
+  stepSeconds(3);
+  for (int on : {0, 1}) {
+    PlayerPrefs::SetInt(prefkey::kMusic, on);
+    float before = music->time();
+    gp().Pause();
+    gp().Resume();
+    EXPECT_TRUE(music->isPlaying());
+    if (on) {
+      EXPECT_LT(music->time(), 0.1f) << "from the beginning";
+    } else {
+      EXPECT_FLOAT_EQ(music->time(), before) << "where it was";
+    }
+    stepSeconds(1);
+  }
+}
+
+TEST_F(MissionTest, ATimeLimitEndsTheMissionASecondLater) {
+  loadManagerScene(10);
+  gp().Timeover();
+  EXPECT_EQ(controller()->health, 0);
+  stepSeconds(0.9f);
+  EXPECT_FALSE(gp().resultShown());
+  stepSeconds(0.2f);
+  EXPECT_EQ(logCount("Level Failed  Boos...."), 1);
+  EXPECT_TRUE(object("Game Over Panel").activeSelf());
 }
 
 TEST_F(MissionTest, TheBackKeyPausesLikeThePauseButtonAndResumesAgain) {

@@ -43,14 +43,16 @@ TEST_F(MissionTest, TheBotWinsTheFirstMissionHeadless) {
 
   EXPECT_EQ(logCount("Level Completed Sir...."), 1);
   EXPECT_EQ(logCount("Level Failed  Boos...."), 0);
-  EXPECT_TRUE(log().contains("Mission 0 complete: 10 kills"));
+  const int kills = PlayerPref::ZombieKilled;  // the last ones may fall in the win's two seconds
+  EXPECT_GE(kills, 10);
+  EXPECT_TRUE(log().contains("Mission 0 complete: " + std::to_string(kills) + " kills"));
   EXPECT_TRUE(object("Mission Complete Panel").activeSelf()) << "the bot stays on the complete screen";
   GameController& saved = reloadSave();
   ASSERT_TRUE(saved.levels.inRange(1));
   EXPECT_TRUE(saved.levels[1]);
   EXPECT_FALSE(saved.levels[2]);
-  EXPECT_EQ(saved.TotalZombieKilled, 10);
-  EXPECT_EQ(saved.coinMoney, 32);
+  EXPECT_EQ(saved.TotalZombieKilled, kills) << "the kills are added once";
+  EXPECT_EQ(saved.coinMoney, kills * 2 + 12);
   EXPECT_GE(saved.TotalMedals, 10);
   EXPECT_LE(saved.TotalMedals, 49);
   for (const std::string& line : log().lines()) EXPECT_FALSE(isErrorLine(line)) << line;

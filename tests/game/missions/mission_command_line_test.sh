@@ -13,13 +13,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$game" --mission 0 --scene MissionTest --autoplay --headless --frames 36000 --seed 3 --data-dir "$data" \
   >/dev/null 2>&1 || fail "the bot's run of mission 0 exited $?"
-grep -q "^Mission 0 complete: 10 kills" "$data/graveshift.log" || fail "the log does not say mission 0 is complete"
+line=$(grep "^Mission 0 complete: " "$data/graveshift.log")
+[ -n "$line" ] || fail "the log does not say mission 0 is complete"
 [ "$(grep -c '^Level Completed Sir....' "$data/graveshift.log")" -eq 1 ] || fail "the mission was not completed exactly once"
+# "Mission 0 complete: K kills, +M medals, +C coins"
+kills=$(echo "$line" | sed -n 's/^Mission 0 complete: \([0-9]*\) kills.*/\1/p')
+medals=$(echo "$line" | sed -n 's/.*+\([0-9]*\) medals.*/\1/p')
+[ "${kills:-0}" -ge 10 ] || fail "mission 0 was won with ${kills:-no} kills"
 
 out=$("$game" save show "$data/GameData.dat" 2>/dev/null) || fail "save show exited $?"
 echo "$out" | grep -q '"levels": \[true, true, false' || fail "mission 1 is not open in the save: $out"
-echo "$out" | grep -q '"_killed": 10,' || fail "the save does not hold the 10 kills once"
-echo "$out" | grep -q '"_coins": 32,' || fail "the save does not hold the 32 coins of the win"
+echo "$out" | grep -q "\"_killed\": $kills," || fail "the save does not hold the $kills kills once"
+echo "$out" | grep -q "\"_coins\": $((kills * 2 + 12))," || fail "the save does not hold the coins of the win"
+echo "$out" | grep -q "\"PlayerXP\": $medals," || fail "the save does not hold the $medals medals of the win"
 
 for bad in "--mission 14" "--mission -1" "--mission two" "--mission"; do
   # shellcheck disable=SC2086

@@ -10,6 +10,7 @@
 
 #include "engine/core/prefs.h"
 #include "engine/core/scene_loader.h"
+#include "engine/input/input.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
@@ -219,6 +220,12 @@ TEST_F(MissionRunTest, TheBriefingTypesTheMissionAndLeadsIntoIt) {
   EXPECT_TRUE(object("Briefing").activeSelf());
   EXPECT_FALSE(object("First Mission Info").activeSelf());
   EXPECT_FALSE(GP_manager::isGameStarted) << "the zombies wait for the briefing";
+  // And so does the player: no walking among zombies that cannot answer.
+  Vec3 before = playerPosition();
+  Input::current().moveStick("Joystick", {0, 1});
+  step(30);
+  Input::current().releaseStick("Joystick");
+  EXPECT_NEAR(distance(playerPosition(), before), 0.0f, 0.01f);
   ASSERT_TRUE(stepUntil([&] { return object("Location").getComponent<Typewriter>()->detailsTypingIndex > 0; }, 10));
   EXPECT_EQ(text("Name"), "Mission: " + rowOf(2).name);
   EXPECT_EQ(text("Date"), "Date: " + rowOf(2).date);
@@ -226,6 +233,11 @@ TEST_F(MissionRunTest, TheBriefingTypesTheMissionAndLeadsIntoIt) {
   EXPECT_FALSE(GP_manager::isGameStarted);
   ASSERT_TRUE(stepUntil([&] { return GP_manager::isGameStarted; }, 3));
   EXPECT_FALSE(object("Mission Intro").activeSelf());
+  before = playerPosition();
+  Input::current().moveStick("Joystick", {0, 1});
+  step(30);
+  Input::current().releaseStick("Joystick");
+  EXPECT_GT(distance(playerPosition(), before), 1.0f) << "the player walks once the mission begins";
   EXPECT_TRUE(object("Task Banner").activeSelf());
   EXPECT_EQ(text("Task Banner"), rowOf(2).task);
 }

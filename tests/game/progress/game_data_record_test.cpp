@@ -24,6 +24,14 @@ TEST_F(GameDataTest, TheRecordListsItsTwentySixMembersInFileOrder) {
   std::vector<std::string> names;
   for (const auto& m : gameDataLayout().members) names.push_back(m.name);
   EXPECT_EQ(names, expected);
+  std::string types;
+  for (const auto& m : gameDataLayout().members) types += m.type.describe() + " ";
+  EXPECT_EQ(types,
+            "Boolean Int32 Int32 Boolean Int32 Boolean Int32 Int32 Int32 Int32 Int32 Int32 Boolean[] Boolean[] "
+            "Boolean[] Int32[] Boolean[] Boolean[] Single Int32 Single Single Int32 Int32 WeaponPower[] Single ");
+  EXPECT_EQ(weaponPowerLayout().members,
+            (std::vector<serial::MemberLayout>{{"Power", serial::MemberType::of(serial::PrimitiveType::Int32)},
+                                               {"damage", serial::MemberType::of(serial::PrimitiveType::Int32)}}));
 
   // And the bytes carry them in that order.
   auto bytes = GameDataRecord::write(GameData{});

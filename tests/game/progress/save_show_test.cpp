@@ -2,7 +2,9 @@
 // its refusal of damaged and foreign files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <limits>
 
 #include "game/progress/game_controller.h"
 #include "game/progress/game_data_record.h"
@@ -16,6 +18,13 @@ namespace {
 
 using SaveShowTest = ProgressTest;
 
+// The game's record files, as the executable names them.
+const std::array<const serial::RecordSchema*, 4>& recordFiles() {
+  static const std::array<const serial::RecordSchema*, 4> kinds = {
+      &gameDataSchema(), &saveRewardActiveSchema(), &saveDateTimeSchema(), &saveDailySchema()};
+  return kinds;
+}
+
 std::vector<std::string> keysOf(const nlohmann::ordered_json& j) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : j.items()) keys.push_back(key);
@@ -28,7 +37,7 @@ TEST_F(SaveShowTest, TheProgressFileShowsEveryMemberInFileOrder) {
   gc.TotalTimePlayed = 0.1f;
   gc.weaponp = WeaponPowerArray({std::make_shared<WeaponPower>(WeaponPower{4, 6}), nullptr});
   gc.Save();
-  auto json = recordFileJson(readFileBytes(savePath()));
+  auto json = recordFileJson(readFileBytes(savePath()), recordFiles());
   ASSERT_TRUE(json.ok()) << json.error().text();
   const auto& j = json.value();
   std::vector<std::string> expected;
@@ -63,11 +72,37 @@ TEST_F(SaveShowTest, TheTimerFilesShowTheirMembers) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.bytes.ok());
-    auto json = recordFileJson(c.bytes.value());
+    auto json = recordFileJson(c.bytes.value(), recordFiles());
     ASSERT_TRUE(json.ok()) << json.error().text();
     EXPECT_EQ(json.value().dump(), c.expected);
     EXPECT_EQ(nlohmann::ordered_json::parse(recordFileText(json.value()), nullptr, false), json.value());
   }
+}
+
+// JSON has no NaN or infinity: such a float shows as its name in a string,
+// the document stays valid JSON, and a note says so.
+TEST_F(SaveShowTest, FloatsThatAreNotNumbersShowAsTextsWithANote) {
+  GameData d;
+  d.setBgV(std::numeric_limits<float>::quiet_NaN());
+  d.setSfxV(std::numeric_limits<float>::infinity());
+  d.setMasterVolume(-std::numeric_limits<float>::infinity());
+  d.SetTotalTimePlayed(2.5f);
+  std::vector<std::string> notes;
+  auto json = recordFileJson(GameDataRecord::write(d).value(), recordFiles(), &notes);
+  ASSERT_TRUE(json.ok()) << json.error().text();
+  EXPECT_EQ(json.value()["_BgV"], "NaN");
+  EXPECT_EQ(json.value()["_SfxV"], "Infinity");
+  EXPECT_EQ(json.value()["_masterVolume"], "-Infinity");
+  EXPECT_EQ(json.value()["TotalTimePlayed"], 2.5);
+
+  const std::string text = recordFileText(json.value());
+  const auto reparsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  EXPECT_FALSE(reparsed.is_discarded()) << text;
+  EXPECT_EQ(reparsed, json.value());
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_NE(notes[0].find("_BgV holds NaN"), std::string::npos) << notes[0];
+  EXPECT_NE(notes[1].find("_SfxV holds Infinity"), std::string::npos) << notes[1];
+  EXPECT_NE(notes[2].find("_masterVolume holds -Infinity"), std::string::npos) << notes[2];
 }
 
 TEST_F(SaveShowTest, DamagedAndForeignFilesAreRefusedWithOneClearReason) {
@@ -88,7 +123,7 @@ TEST_F(SaveShowTest, DamagedAndForeignFilesAreRefusedWithOneClearReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto json = recordFileJson(c.bytes);
+    auto json = recordFileJson(c.bytes, recordFiles());
     ASSERT_FALSE(json.ok());
     EXPECT_NE(json.error().text().find(c.reason), std::string::npos) << json.error().text();
     EXPECT_EQ(json.error().text().find('\n'), std::string::npos) << "one line";
@@ -97,14 +132,14 @@ TEST_F(SaveShowTest, DamagedAndForeignFilesAreRefusedWithOneClearReason) {
 
 TEST_F(SaveShowTest, TheCommandReturnsOneForAMissingOrDamagedFileAndZeroForAGoodOne) {
   addController();
-  EXPECT_EQ(runSaveShow(savePath()), 0);
-  EXPECT_EQ(runSaveShow(dir + "/nothing-here.dat"), 1);
+  EXPECT_EQ(runSaveShow(savePath(), recordFiles()), 0);
+  EXPECT_EQ(runSaveShow(dir + "/nothing-here.dat", recordFiles()), 1);
   writeFileText(dir + "/bad.dat", "garbage");
-  EXPECT_EQ(runSaveShow(dir + "/bad.dat"), 1);
-  EXPECT_EQ(runSaveShow(dir), 1) << "a folder is not a file";
+  EXPECT_EQ(runSaveShow(dir + "/bad.dat", recordFiles()), 1);
+  EXPECT_EQ(runSaveShow(dir, recordFiles()), 1) << "a folder is not a file";
   // Far longer than any record: refused without being read.
   std::filesystem::resize_file(savePath(), kMaxRecordFileBytes + 1);
-  EXPECT_EQ(runSaveShow(savePath()), 1);
+  EXPECT_EQ(runSaveShow(savePath(), recordFiles()), 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The game's save records as C# classes, declared the way the save files
-// name them: no namespace, in an assembly called Assembly-CSharp, members in
-// file order. BinaryFormatter writes fields in declaration order, so the
-// order here is the order of the records' members.
+// name them: no namespace, members in file order. BinaryFormatter writes
+// fields in declaration order, so the order here is the order of the
+// records' members.
 using System;
 
 [Serializable]

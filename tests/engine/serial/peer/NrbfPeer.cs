@@ -9,12 +9,25 @@
 //                                 and COUNT loads of it in memory and prints
 //                                 "save_us=<µs per save> load_us=<µs per load>"
 //
+// Its files name the library of the classes after this assembly; it reads a
+// file whatever library that names.
+//
 // Exit status 0 on success, 1 with a message on standard error otherwise.
 using System;
 using System.Diagnostics;
 using System.Globalization;
 using System.IO;
+using System.Runtime.Serialization;
 using System.Runtime.Serialization.Formatters.Binary;
+
+// Finds this peer's classes by type name whatever library a file names.
+sealed class AnyLibrary : SerializationBinder
+{
+    public override Type BindToType(string assemblyName, string typeName)
+    {
+        return typeof(NrbfPeer).Assembly.GetType(typeName) ?? Type.GetType(typeName);
+    }
+}
 
 static class NrbfPeer
 {
@@ -25,6 +38,13 @@ static class NrbfPeer
         return stream.ToArray();
     }
 
+    static object LoadAnyLibrary(byte[] bytes)
+    {
+        var formatter = new BinaryFormatter();
+        formatter.Binder = new AnyLibrary();
+        return formatter.Deserialize(new MemoryStream(bytes));
+    }
+
     static object Load(byte[] bytes)
     {
         return new BinaryFormatter().Deserialize(new MemoryStream(bytes));
@@ -32,7 +52,7 @@ static class NrbfPeer
 
     static void Bench(int count, byte[] file)
     {
-        object record = Load(file);
+        object record = LoadAnyLibrary(file);
         byte[] saved = Save(record);
         // Warm up the JIT and the formatter's type caches before timing.
         for (int i = 0; i < count / 10 + 1; ++i) Load(Save(record));
@@ -54,7 +74,7 @@ static class NrbfPeer
         }
         if ((args.Length == 2 || args.Length == 3) && args[0] == "read")
         {
-            object record = Load(File.ReadAllBytes(args[1]));
+            object record = LoadAnyLibrary(File.ReadAllBytes(args[1]));
             Console.WriteLine(MemberListing.Print(record));
             if (args.Length == 3) File.WriteAllBytes(args[2], Save(record));
             return 0;

@@ -1,6 +1,7 @@
 # Builds the C# save-format peer (the reference serialiser on our record
 # classes) with mono's compiler. Included by the format tests and the
-# benchmark; sets GS_MONO and GS_NRBF_PEER_EXE and the target gs_nrbf_peer.
+# benchmark; sets GS_MONO, GS_NRBF_PEER_EXE, GS_NRBF_RENAMED_PEER_EXE and the
+# target gs_nrbf_peer.
 find_program(GS_MCS mcs)
 find_program(GS_MONO mono)
 if(NOT GS_MCS OR NOT GS_MONO)
@@ -10,20 +11,25 @@ if(NOT GS_MCS OR NOT GS_MONO)
     "apt-get install mono-runtime mono-mcs.")
 endif()
 
-# The assembly must be called Assembly-CSharp: the library name in our save
-# files is that assembly's name.
-set(GS_NRBF_PEER_EXE "${CMAKE_BINARY_DIR}/nrbf-peer/Assembly-CSharp.exe")
+# The reference serialiser names the library of its classes after the
+# assembly that holds them, so the peer is built twice from the same sources:
+# SaveRecords.exe writes under the library name the format tests use, and
+# RenamedRecords.exe under another. Either reads a file of any library name.
+set(GS_NRBF_PEER_EXE "${CMAKE_BINARY_DIR}/nrbf-peer/SaveRecords.exe")
+set(GS_NRBF_RENAMED_PEER_EXE "${CMAKE_BINARY_DIR}/nrbf-peer/RenamedRecords.exe")
 if(NOT TARGET gs_nrbf_peer)
   set(peer_sources
     "${CMAKE_CURRENT_LIST_DIR}/GameRecords.cs"
     "${CMAKE_CURRENT_LIST_DIR}/MemberListing.cs"
     "${CMAKE_CURRENT_LIST_DIR}/NrbfPeer.cs")
-  add_custom_command(
-    OUTPUT "${GS_NRBF_PEER_EXE}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/nrbf-peer"
-    COMMAND "${GS_MCS}" -nologo -warnaserror -out:${GS_NRBF_PEER_EXE} ${peer_sources}
-    DEPENDS ${peer_sources}
-    COMMENT "Building the C# save-format peer"
-    VERBATIM)
-  add_custom_target(gs_nrbf_peer ALL DEPENDS "${GS_NRBF_PEER_EXE}")
+  foreach(peer_exe IN ITEMS "${GS_NRBF_PEER_EXE}" "${GS_NRBF_RENAMED_PEER_EXE}")
+    add_custom_command(
+      OUTPUT "${peer_exe}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/nrbf-peer"
+      COMMAND "${GS_MCS}" -nologo -warnaserror -out:${peer_exe} ${peer_sources}
+      DEPENDS ${peer_sources}
+      COMMENT "Building the C# save-format peer"
+      VERBATIM)
+  endforeach()
+  add_custom_target(gs_nrbf_peer ALL DEPENDS "${GS_NRBF_PEER_EXE}" "${GS_NRBF_RENAMED_PEER_EXE}")
 endif()
