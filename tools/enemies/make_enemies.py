@@ -484,6 +484,48 @@ SOUNDS = {
 }
 
 
+LINEUP = ["brute", "spitter", "runner", "bomber", "snowman", "parasite"]
+LINEUP_GAP = 50  # metres between two kinds, beyond one another's reach
+
+
+def lineup():
+    """A yard at night with every kind in a row, each with a place to look at it from (View_<kind>):
+    the screenshots of the enemies are taken there (docs/enemy-<kind>.png)."""
+    width = LINEUP_GAP * len(LINEUP)
+    objects = [
+        {"id": "lighting", "name": "Night", "components": [{"type": "SceneLighting", "ambientSkyColor": [0.16, 0.18, 0.3],
+         "ambientGroundColor": [0.05, 0.05, 0.06], "ambientIntensity": 1.0, "fog": True, "fogMode": 2,
+         "fogColor": [0.04, 0.05, 0.08], "fogDensity": 0.02}]},
+        {"id": "moon", "name": "Moonlight", "rotation": [40, -35, 0], "components": [
+            {"type": "Light", "lightType": 1, "color": [0.55, 0.62, 0.85], "intensity": 0.5, "shadows": True}]},
+        {"id": "ground", "name": "Yard", "position": [0, -0.2, 0], "components": [
+            {"type": "MeshRenderer", "mesh": {"shape": "box", "size": [width, 0.4, 40]}, "material": "arena_asphalt"},
+            {"type": "BoxCollider", "size": [width, 0.4, 40]}]},
+        {"id": "backWall", "name": "Yard Wall", "position": [0, 2, 12], "components": [
+            {"type": "MeshRenderer", "mesh": {"shape": "box", "size": [width, 4, 0.6]}, "material": "arena_brick"},
+            {"type": "BoxCollider", "size": [width, 4, 0.6]}]},
+        {"id": "navigation", "name": "Navigation", "components": [{"type": "NavMeshSurface", "agentRadius": 0.5,
+         "agentHeight": 2.0, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "cellSize": 0.3, "cellHeight": 0.1,
+         "tileSize": 128, "minRegionArea": 4}]},
+        {"id": "sceneManager", "name": "Game Scene Manager", "components": [{"type": "GameSceneManager"}]},
+        {"id": "audio", "name": "Audio Manager", "components": [{"type": "AudioManager", "_mixer": "GameMixer",
+                                                                  "_maxSounds": 16}]},
+    ]
+    for i, kind in enumerate(LINEUP):
+        x = (i - (len(LINEUP) - 1) / 2) * LINEUP_GAP
+        enemy = {"template": f"enemy_{kind}", "id": kind, "position": [x, 0, 0], "rotation": [0, 180, 0]}
+        if kind == "parasite":
+            enemy["overrides"] = {"rise": {"show": True}}
+        objects.append(enemy)
+        objects.append({"id": "view_" + kind, "name": "View_" + kind.capitalize(), "position": [x + 1.2, 0, -5]})
+        objects.append({"template": "town_street_lamp", "id": "lamp_" + kind, "position": [x - 3, 0, 2],
+                        "rotation": [0, 90, 0]})
+    objects.append({"template": "player", "id": "player", "position": [-LINEUP_GAP * 2.5 + 1.2, 0.95, -5],
+                    "overrides": {"fps": {"PlayerPossition": ["view_" + LINEUP[0]]}}})
+    return {"note": "Every kind of scripted enemy in a row, for their pictures: written by tools/enemies/make_enemies.py.",
+            "objects": objects}
+
+
 def outputs():
     files = {}
     for kind, k in HUMANOIDS.items():
@@ -500,6 +542,7 @@ def outputs():
     files["templates/enemy_blast.json"] = blast_template("enemy_blast", "Bomber Blast", 100, 6)
     files["templates/enemy_snowman_blast.json"] = blast_template("enemy_snowman_blast", "Snowman Blast", 45, 5)
     files["audio/sounds/enemies.json"] = SOUNDS
+    files["scenes/enemy_lineup.json"] = lineup()
     return {path: json.dumps(data, indent=1) + "\n" for path, data in files.items()}
 
 
