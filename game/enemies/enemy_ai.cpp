@@ -57,10 +57,7 @@ void EnemyAI::onStart() {
   if (!attackDetection) attackDetection.reset(self.getComponentInChildren<EnemyAttackDetection>());
   if (!positionPlayer)
     if (SceneObject* player = world().findWithTag("Player")) positionPlayer.reset(&player->transform());
-  if (attackList.empty()) {
-    logs("EnemyAI: \"", self.name(), "\" has an empty attackList; it chases but never attacks");
-    noAttacksLogged_ = true;
-  }
+  if (attackList.empty()) logs("EnemyAI: \"", self.name(), "\" has an empty attackList; it chases but never attacks");
   if (navMeshEnable)
     if (NavMeshAgent* agent = navAgent.get()) {
       agent->setEnabled(true);

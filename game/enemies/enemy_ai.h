@@ -92,7 +92,6 @@ class EnemyAI : public Component {
   bool heldSeen_ = false;    // its animation has been seen playing
   int heldWaited_ = 0;       // steps it has waited for its animation
   bool deathDone_ = false;
-  bool noAttacksLogged_ = false;
 };
 
 }  // namespace gs

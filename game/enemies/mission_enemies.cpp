@@ -55,7 +55,8 @@ void MissionEnemies::onStart() {
   if (!row || row->enemies.value.is_null()) return;
   const Json& e = row->enemies.value;
   for (const auto& [key, v] : e.items())
-    if (key != "mission" && key != "areas" && key != "snowmen") complain("\"" + key + "\" is not a kind of scripted enemies");
+    if (key != "mission" && key != "areas" && key != "snowmen")
+      complain("\"" + key + "\" is not a kind of scripted enemies");
   SceneObject& holder = world().create("Scripted Enemies");
   placed_.reset(&holder);
   if (e.contains("mission")) missionSpawner(e["mission"]);

@@ -72,8 +72,8 @@ void SpawnManager::onStart() {
   ObjectsNumber = 0;
   MaxSpawn = PlayerPref::TotalEnemyToBeKilled + kReserve;
   if (NPC.empty() || SpawnPoints.empty()) {
-    logs("SpawnManager: \"", gameObject().name(), "\" has ", NPC.empty() ? "no enemy templates (NPC)" : "no SpawnPoints",
-         "; it spawns nothing");
+    logs("SpawnManager: \"", gameObject().name(), "\" has ",
+         NPC.empty() ? "no enemy templates (NPC)" : "no SpawnPoints", "; it spawns nothing");
     return;
   }
   startRoutine(spawnRoutine());

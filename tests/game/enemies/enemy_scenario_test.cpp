@@ -39,7 +39,8 @@ class YardTest : public EnemyWorld {
   bool shoot(Vec3 eye, Vec3 target, int damage) {
     RaycastHit hit;
     int mask = (1 << layer("Default")) | (1 << layer("AI Body Part"));
-    if (!Physics::raycast(eye, (target - eye).normalized(), hit, 60, mask, QueryTriggerInteraction::Ignore)) return false;
+    if (!Physics::raycast(eye, (target - eye).normalized(), hit, 60, mask, QueryTriggerInteraction::Ignore))
+      return false;
     SceneObject& struck = hit.collider->gameObject();
     if (!struck.compareTag("HitedEnemy")) return false;
     auto* enemy = struck.getComponent<EnemyDamageReceiver>();
