@@ -57,6 +57,9 @@ void EnemyAI::onStart() {
   if (!attackDetection) attackDetection.reset(self.getComponentInChildren<EnemyAttackDetection>());
   if (!positionPlayer)
     if (SceneObject* player = world().findWithTag("Player")) positionPlayer.reset(&player->transform());
+  // The detection zone reaches far into the crowd; only the player matters to it.
+  for (Collider* c : self.getComponents<Collider>())
+    if (c->isTrigger()) c->setTriggerReportTags({"Player"});
   if (attackList.empty()) logs("EnemyAI: \"", self.name(), "\" has an empty attackList; it chases but never attacks");
   if (navMeshEnable)
     if (NavMeshAgent* agent = navAgent.get()) {
