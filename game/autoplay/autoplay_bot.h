@@ -40,6 +40,7 @@
 #include "engine/core/math.h"
 #include "game/autoplay/aim.h"
 #include "game/autoplay/path_follow.h"
+#include "game/enemies/enemy_targets.h"
 
 namespace gs {
 
@@ -94,6 +95,10 @@ class AutoplayBot final : public Component {
  private:
   void chooseTarget(Vec3 eye, const std::vector<AIZombieStateMachine*>& zombies);
   bool inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoint) const;
+  bool inSight(Vec3 eye, const ShootableEnemy& e) const;
+  void chooseEnemy(Vec3 eye);
+  // Faces the aim point and fires when on it, backing away from a threat too close.
+  void engage(Vec3 eye, Vec3 forward, Transform& body, Vec3 aimPoint, Vec3 threat);
   void look(float yawDegrees, float pitchDegrees);
   void countKills(const std::vector<AIZombieStateMachine*>& zombies);
   void planPath(Vec3 from, Vec3 to);
@@ -105,6 +110,9 @@ class AutoplayBot final : public Component {
   autoplay::PadGain gain_;
   AIZombieStateMachine* target_ = nullptr;
   bool targetVisible_ = false;
+  ShootableEnemy enemy_;  // the scripted enemy it would fight
+  bool enemyVisible_ = false;
+  static constexpr float kUrgentReach = 1.5f;  // times engageDistance a bomber is fought from
   std::vector<const char*> heldTaps_;
   int frame_ = 0;
   bool retreating_ = false;
