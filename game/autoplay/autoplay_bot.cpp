@@ -344,17 +344,18 @@ void AutoplayBot::waitOnStoppedGame() {
   stoppedSeconds_ += Time::unscaledDeltaTime();
   if (stoppedSeconds_ < nextPressAt_) return;
   nextPressAt_ += kPressEvery;
-  Vec2 at;
   // A house ad over the end screen is closed first, as a player closes it.
-  if (autoplay::findScreenButton(world(), ads::kCloseLabel, at) ||
-      autoplay::findScreenButton(world(), kPlayOnLabel, at)) {
-    Input::current().touchDown(kButtonFinger, at);
-    fingerOnScreen_ = true;
-    fingerAt_ = at;
-    ++playAgainTaps_;
-  } else {
-    tap("fire");
-  }
+  if (tapScreenButton(ads::kCloseLabel) || tapScreenButton(kPlayOnLabel)) ++playAgainTaps_;
+  else tap("fire");
+}
+
+bool AutoplayBot::tapScreenButton(const char* label) {
+  Vec2 at;
+  if (!autoplay::findScreenButton(world(), label, at)) return false;
+  Input::current().touchDown(kButtonFinger, at);
+  fingerOnScreen_ = true;
+  fingerAt_ = at;
+  return true;
 }
 
 bool AutoplayBot::reachable(const ArmoredBox& box, Vec3 from) {
@@ -386,6 +387,10 @@ void AutoplayBot::frameUpdate() {
     return;
   }
   stoppedSeconds_ = 0;
+  // A house ad left over the running game (one kept over a restart) takes
+  // every touch meant for the controls: it is closed first, as a player
+  // closes it.
+  if (frame_ % kAdLookFrames == 0 && tapScreenButton(ads::kCloseLabel)) return;
 
   // Learn the pad's gain from what the last drag did.
   float yaw = body.eulerAngles().y;
@@ -464,8 +469,15 @@ void AutoplayBot::frameUpdate() {
     return;
   }
   if (!target_) {
+    // No zombie left either: off to where the enemies come out, and a look
+    // round there.
+    Vec3 place;
+    if (search_.next(body.position(), dt, place) && !search_.lingering()) {
+      walkTowards(eye, body.position(), place, forward, body.forward());
+      return;
+    }
     in.releaseStick("Joystick");
-    look(4.0f, 0.0f);  // look around
+    look(4.0f, 0.0f);
     return;
   }
 

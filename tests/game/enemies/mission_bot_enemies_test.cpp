@@ -15,6 +15,7 @@
 #include "game/enemies/enemy_health.h"
 #include "game/player/character_manager.h"
 #include "game/missions/gp_flags.h"
+#include "game/missions/mission_setup.h"
 #include "game/progress/player_pref.h"
 #include "tests/game/missions/mission_fixture.h"
 
@@ -25,10 +26,29 @@ class EnemyMissionTest : public MissionTest {
  protected:
   // A few zombies lead the bot round the district; the rest of the crowd,
   // packed into the small test town, would leave no room to meet anyone else.
+  // Those kept are on the streets: the town's own zombies of other
+  // districts stand switched off and would lead nobody anywhere.
   void thinTheZombies() {
-    std::vector<AIZombieStateMachine*> zombies = world.findObjectsOfType<AIZombieStateMachine>(true);
+    std::vector<AIZombieStateMachine*> zombies = world.findObjectsOfType<AIZombieStateMachine>();
+    ASSERT_GT(zombies.size(), kZombiesKept) << "the mission's zombies are out";
     for (std::size_t i = kZombiesKept; i < zombies.size(); ++i)
       world.destroy(&zombies[i]->transform().root().gameObject());
+  }
+  // Plays the mission again from its end screen and thins the new scene's
+  // zombies once they are out: the scene changes a frame after the press,
+  // and its zombies come with the mission's set-up after that.
+  void replay() {
+    const ObjectId lostRun = gp().id();
+    press("Restart");
+    ASSERT_TRUE(stepUntil(
+        [&] {
+          GP_manager* run = world.findObjectOfType<GP_manager>();
+          MissionSetup* setup = world.findObjectOfType<MissionSetup>();
+          return run && run->id() != lostRun && setup && !setup->spawned().empty();
+        },
+        5.0f))
+        << "the mission starts again with its zombies";
+    thinTheZombies();
   }
   static constexpr std::size_t kZombiesKept = 5;
 };
@@ -41,6 +61,7 @@ TEST_F(EnemyMissionTest, TheBotMeetsAndKillsEveryKindOfScriptedEnemy) {
   // The mission goes on until every kind has fallen: kills alone do not end it.
   PlayerPref::TotalEnemyToBeKilled = 1000;
   thinTheZombies();
+  if (HasFatalFailure()) return;
   SceneObject& bot = world.create("Autoplay Bot");
   bot.keepAcrossScenes();
   bot.addComponent<AutoplayBot>();
@@ -53,11 +74,10 @@ TEST_F(EnemyMissionTest, TheBotMeetsAndKillsEveryKindOfScriptedEnemy) {
   for (int frame = 0; frame < static_cast<int>(limit / kFrame) && killed != kinds; ++frame) {
     // A mission lost (a bomber got through, or the player fell) is played again.
     if (gp().resultShown() && PlayerPref::IsGameOver && ++waitedOnLoss > 120) {
-      press("Restart");
+      replay();
+      if (HasFatalFailure()) return;
       waitedOnLoss = 0;
       ++replays;
-      step();
-      thinTheZombies();
     }
     // The town's zombies alone are a crowd: the player is kept on its feet,
     // so that the run is about meeting each kind, not outliving the crowd
