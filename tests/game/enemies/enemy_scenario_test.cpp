@@ -26,6 +26,9 @@ class YardTest : public EnemyWorld {
     floorWithMesh(50);
     gp = &world.create("GP_Manager").addComponent<GP_manager>();
     frames(1);
+    // The manager starts with the mission's introduction on, and the
+    // enemies wait through it: the yard's mission is under way at once.
+    gp->_StartGame();
     PlayerPref::TotalEnemyToBeKilled = 10;
   }
   SceneObject& spawn(const std::string& kind, Vec3 at) {

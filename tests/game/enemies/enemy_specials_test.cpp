@@ -58,6 +58,9 @@ class SpecialsTest : public EnemyWorld {
   GP_manager& gameplayManager() {
     GP_manager& gp = world.create("GP_Manager").addComponent<GP_manager>();
     frames(1);
+    // The manager starts with the mission's introduction on, and the
+    // enemies wait through it: the mission is under way at once here.
+    gp._StartGame();
     return gp;
   }
   Camera& mainCamera(Vec3 at) {
