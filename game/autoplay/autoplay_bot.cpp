@@ -21,6 +21,7 @@
 #include "game/ai/game_scene_manager.h"
 #include "game/autoplay/objective_goal.h"
 #include "game/autoplay/screen_button.h"
+#include "game/enemies/enemy_targets.h"
 #include "game/player/character_manager.h"
 #include "game/weapons/changing_gun.h"
 #include "game/weapons/weapon_ammo.h"
@@ -144,6 +145,40 @@ void AutoplayBot::chooseTarget(Vec3 eye, const std::vector<AIZombieStateMachine*
   }
   targetVisible_ = best != nullptr;
   target_ = best ? best : nearest;
+}
+
+bool AutoplayBot::inSight(Vec3 eye, const ShootableEnemy& e) const {
+  Vec3 d = e.aimPoint - eye;
+  float dist = d.magnitude();
+  if (dist < 0.3f) return true;
+  RaycastHit hit;
+  const int mask = 1 | static_cast<int>(World::current().settings().maskOf({"AI Body Part"}));
+  if (!Physics::raycast(eye, d / dist, hit, dist + 0.5f, mask, QueryTriggerInteraction::Ignore)) return true;
+  if (hit.collider && &hit.collider->transform().root().gameObject() == e.root) return true;
+  return hit.distance >= dist - 0.4f;
+}
+
+void AutoplayBot::chooseEnemy(Vec3 eye) {
+  // The scripted enemies as the zombies: the nearest in sight, else the
+  // nearest; a bomber in sight before any other.
+  enemyVisible_ = false;
+  enemy_ = {};
+  float bestDist = kInfinity, nearestDist = kInfinity;
+  ShootableEnemy nearest;
+  for (const ShootableEnemy& e : shootableEnemies(World::current())) {
+    float dist = distance(e.aimPoint, eye);
+    if (dist < nearestDist) {
+      nearestDist = dist;
+      nearest = e;
+    }
+    bool better = !enemyVisible_ || (e.urgent && !enemy_.urgent) || (e.urgent == enemy_.urgent && dist < bestDist);
+    if (dist < engageDistance * kUrgentReach && better && (e.urgent || dist < engageDistance) && inSight(eye, e)) {
+      bestDist = dist;
+      enemy_ = e;
+      enemyVisible_ = true;
+    }
+  }
+  if (!enemyVisible_) enemy_ = nearest;
 }
 
 void AutoplayBot::look(float yawDegrees, float pitchDegrees) {
@@ -309,17 +344,18 @@ void AutoplayBot::waitOnStoppedGame() {
   stoppedSeconds_ += Time::unscaledDeltaTime();
   if (stoppedSeconds_ < nextPressAt_) return;
   nextPressAt_ += kPressEvery;
-  Vec2 at;
   // A house ad over the end screen is closed first, as a player closes it.
-  if (autoplay::findScreenButton(world(), ads::kCloseLabel, at) ||
-      autoplay::findScreenButton(world(), kPlayOnLabel, at)) {
-    Input::current().touchDown(kButtonFinger, at);
-    fingerOnScreen_ = true;
-    fingerAt_ = at;
-    ++playAgainTaps_;
-  } else {
-    tap("fire");
-  }
+  if (tapScreenButton(ads::kCloseLabel) || tapScreenButton(kPlayOnLabel)) ++playAgainTaps_;
+  else tap("fire");
+}
+
+bool AutoplayBot::tapScreenButton(const char* label) {
+  Vec2 at;
+  if (!autoplay::findScreenButton(world(), label, at)) return false;
+  Input::current().touchDown(kButtonFinger, at);
+  fingerOnScreen_ = true;
+  fingerAt_ = at;
+  return true;
 }
 
 bool AutoplayBot::reachable(const ArmoredBox& box, Vec3 from) {
@@ -351,6 +387,10 @@ void AutoplayBot::frameUpdate() {
     return;
   }
   stoppedSeconds_ = 0;
+  // A house ad left over the running game (one kept over a restart) takes
+  // every touch meant for the controls: it is closed first, as a player
+  // closes it.
+  if (frame_ % kAdLookFrames == 0 && tapScreenButton(ads::kCloseLabel)) return;
 
   // Learn the pad's gain from what the last drag did.
   float yaw = body.eulerAngles().y;
@@ -385,19 +425,33 @@ void AutoplayBot::frameUpdate() {
   }
 
   chooseTarget(eye, zombies);
+  chooseEnemy(eye);
+  // A scripted enemy in sight is fought before a zombie farther off or out
+  // of sight, a bomber before anything; one out of sight is walked to only
+  // when no zombie is left.
+  const bool zombieNearer = targetVisible_ && target_ &&
+                            distance(target_->transform().position(), body.position()) <
+                                distance(enemy_.aimPoint, body.position());
+  const bool enemyFirst = enemy_.root && (enemyVisible_ ? enemy_.urgent || !zombieNearer : !target_);
   // Between fights, a box close by is worth the walk once the weapon in hand
   // runs low: a dropped one waits only a minute, and a bot that leaves them
   // all runs dry with none left.
   const bool low = ammo.spare >= 0 && ammo.spare <= lowSpare;
-  if (box && low && !targetVisible_ && boxDistance < fetchDistance && fetch(*box)) {
+  if (box && low && !targetVisible_ && !enemyVisible_ && boxDistance < fetchDistance && fetch(*box)) {
     walkTowards(eye, body.position(), box->transform().position(), forward, body.forward());
     return;
   }
   fetching_.reset();
-  // No zombie in sight: on to the mission's current objective, and wait
+  if (enemyFirst) {
+    Vec3 at = enemy_.root->transform().position();
+    if (enemyVisible_) engage(eye, forward, body, enemy_.aimPoint, at);
+    else walkTowards(eye, body.position(), at, forward, body.forward());
+    return;
+  }
+  // Nothing in sight: on to the mission's current objective, and wait
   // there (for a hostage to come along, a timer to run, a helicopter).
   autoplay::ObjectiveGoal goal;
-  if (!targetVisible_ && autoplay::currentObjective(body.position(), goal)) {
+  if (!targetVisible_ && !enemyVisible_ && autoplay::currentObjective(body.position(), goal)) {
     Vec3 flat = goal.walkTo - body.position();
     flat.y = 0;
     if (flat.magnitude() > goal.arrive) {
@@ -415,40 +469,52 @@ void AutoplayBot::frameUpdate() {
     return;
   }
   if (!target_) {
+    // No zombie left either: off to where the enemies come out, and a look
+    // round there.
+    Vec3 place;
+    if (search_.next(body.position(), dt, place) && !search_.lingering()) {
+      walkTowards(eye, body.position(), place, forward, body.forward());
+      return;
+    }
     in.releaseStick("Joystick");
-    look(4.0f, 0.0f);  // look around
+    look(4.0f, 0.0f);
     return;
   }
 
   Vec3 aimPoint;
-  float dist = distance(target_->transform().position(), body.position());
   if (targetVisible_ && inSight(eye, *target_, aimPoint)) {
-    autoplay::AimError e = autoplay::aimError(eye, forward, aimPoint);
-    look(e.yaw, e.pitch);
-    // Keep a distance from a zombie that comes too close.
-    // With a margin, so a zombie at the edge of that distance does not make
-    // the bot stop and go every other frame (the hands would swap between
-    // their walk and idle poses and lose the shots asked for in between).
-    if (dist < retreatDistance) retreating_ = true;
-    else if (dist > retreatDistance + kRetreatMargin) retreating_ = false;
-    if (retreating_)
-      backAway(body.position(), target_->transform().position(), body.forward());
-    else
-      in.releaseStick("Joystick");
-    bool onTarget = std::fabs(e.yaw) < fireCone && std::fabs(e.pitch) < fireCone * 1.5f;
-    // Fire also on an empty gun: with spare magazines that reloads it.
-    if (onTarget && frame_ - lastFireFrame_ >= fireTapFrames) {
-      tap("fire");
-      lastFireFrame_ = frame_;
-      ++shotsTapped_;
-    }
-    // Walking resumes on a fresh path: the body may have moved far.
-    path_.clear();
-    sidestepSeconds_ = 0;
+    engage(eye, forward, body, aimPoint, target_->transform().position());
   } else {
     retreating_ = false;
     walkTowards(eye, body.position(), target_->transform().position(), forward, body.forward());
   }
+}
+
+void AutoplayBot::engage(Vec3 eye, Vec3 forward, Transform& body, Vec3 aimPoint, Vec3 threat) {
+  Input& in = Input::current();
+  float dist = distance(threat, body.position());
+  autoplay::AimError e = autoplay::aimError(eye, forward, aimPoint);
+  look(e.yaw, e.pitch);
+  // Keep a distance from a zombie that comes too close.
+  // With a margin, so a zombie at the edge of that distance does not make
+  // the bot stop and go every other frame (the hands would swap between
+  // their walk and idle poses and lose the shots asked for in between).
+  if (dist < retreatDistance) retreating_ = true;
+  else if (dist > retreatDistance + kRetreatMargin) retreating_ = false;
+  if (retreating_)
+    backAway(body.position(), threat, body.forward());
+  else
+    in.releaseStick("Joystick");
+  bool onTarget = std::fabs(e.yaw) < fireCone && std::fabs(e.pitch) < fireCone * 1.5f;
+  // Fire also on an empty gun: with spare magazines that reloads it.
+  if (onTarget && frame_ - lastFireFrame_ >= fireTapFrames) {
+    tap("fire");
+    lastFireFrame_ = frame_;
+    ++shotsTapped_;
+  }
+  // Walking resumes on a fresh path: the body may have moved far.
+  path_.clear();
+  sidestepSeconds_ = 0;
 }
 
 }  // namespace gs

@@ -9,6 +9,9 @@
 //     first when the way lies far to the side; a body pushed off the line
 //     plans again, one that gains no ground hops and plans again, and only
 //     when that does not help either it sidesteps;
+//   - nothing in sight, no zombie left and no objective (search_round.h):
+//     walk round the areas the scripted enemies come out of and the patrol
+//     points, looking round at each;
 //   - no zombie in sight and the mission has a current objective
 //     (objective_goal.h): walk there instead and wait, facing a bomb
 //     while it is defused;
@@ -19,6 +22,7 @@
 //     nearest ammunition box; no zombie in sight, few spare magazines and a
 //     box near: fetch it (only a box the navigation mesh walks to, and
 //     leaving be one it cannot take);
+//   - a house ad over the running game: close it;
 //   - the game stopped for a while (an end screen): close a house ad that
 //     covers it, then tap the screen's "PLAY AGAIN" button with a finger
 //     (screen_button.h), or fire where the screen has no such button, to
@@ -40,6 +44,8 @@
 #include "engine/core/math.h"
 #include "game/autoplay/aim.h"
 #include "game/autoplay/path_follow.h"
+#include "game/autoplay/search_round.h"
+#include "game/enemies/enemy_targets.h"
 
 namespace gs {
 
@@ -94,6 +100,10 @@ class AutoplayBot final : public Component {
  private:
   void chooseTarget(Vec3 eye, const std::vector<AIZombieStateMachine*>& zombies);
   bool inSight(Vec3 eye, const AIZombieStateMachine& z, Vec3& aimPoint) const;
+  bool inSight(Vec3 eye, const ShootableEnemy& e) const;
+  void chooseEnemy(Vec3 eye);
+  // Faces the aim point and fires when on it, backing away from a threat too close.
+  void engage(Vec3 eye, Vec3 forward, Transform& body, Vec3 aimPoint, Vec3 threat);
   void look(float yawDegrees, float pitchDegrees);
   void countKills(const std::vector<AIZombieStateMachine*>& zombies);
   void planPath(Vec3 from, Vec3 to);
@@ -105,6 +115,9 @@ class AutoplayBot final : public Component {
   autoplay::PadGain gain_;
   AIZombieStateMachine* target_ = nullptr;
   bool targetVisible_ = false;
+  ShootableEnemy enemy_;  // the scripted enemy it would fight
+  bool enemyVisible_ = false;
+  static constexpr float kUrgentReach = 1.5f;  // times engageDistance a bomber is fought from
   std::vector<const char*> heldTaps_;
   int frame_ = 0;
   bool retreating_ = false;
@@ -120,6 +133,9 @@ class AutoplayBot final : public Component {
   int heldKey_ = 0;  // scancode of the number key held this frame; 0: none
   void pressWeaponKey(int slot);
   void waitOnStoppedGame();
+  // Touches the shown button labelled `label` with a finger; whether there was one.
+  bool tapScreenButton(const char* label);
+  static constexpr int kAdLookFrames = 30;  // frames between looks for a house ad over the game
   ArmoredBox* nearestBox(Vec3 from, float& boxDistance);
   // Whether to go on walking to `box`; false once it has tried too long.
   bool fetch(ArmoredBox& box);
@@ -160,6 +176,7 @@ class AutoplayBot final : public Component {
   float repathTimer_ = 0;
   Vec3 plannedTo_;
   autoplay::PathFollower path_;
+  autoplay::SearchRound search_;
 };
 
 }  // namespace gs

@@ -44,6 +44,7 @@ void MissionRow::describe(DescribeRecord<MissionRow>& d) {
       .field("variants", &R::variants)
       .field("killsOnly", &R::killsOnly)
       .field("waves", &R::waves)
+      .field("enemies", &R::enemies)
       .check([](const R& row) {
         const std::pair<const char*, const std::string*> texts[] = {
             {"name", &row.name},         {"date", &row.date},   {"location", &row.location}, {"task", &row.task},
@@ -68,6 +69,12 @@ void MissionRow::describe(DescribeRecord<MissionRow>& d) {
           if (!SceneLoader::templateExists(v)) return "\"variants\": there is no zombie template \"" + v + "\"";
         return std::string();
       });
+}
+
+std::string FieldCodec<RowEnemies>::decode(const Json& j, RowEnemies& v, LoadContext&) {
+  if (!j.is_object()) return "\"enemies\" is {\"areas\": [...], ...}, got " + jsonKind(j);
+  v.value = j;
+  return "";
 }
 
 int MissionRow::zombies() const {

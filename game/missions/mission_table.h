@@ -16,6 +16,8 @@
 //     "variants": ["zombie_walker", "zombie_limper"],
 //     "killsOnly": true, "waves": false}, ...]}
 //
+// enemies (optional): the scripted enemies, read by game/enemies.
+//
 // killsOnly: killing `kills` zombies alone completes the mission (the other
 // missions also need their objectives). waves: each spawn area is a wave
 // that comes out once the one before it is cleared.
@@ -47,6 +49,17 @@ struct MissionSpawn {
 template <>
 struct FieldCodec<MissionSpawn> : RecordCodec<MissionSpawn> {};
 
+// A row's scripted enemies and their spawners, kept as written: the
+// enemies subsystem reads them (game/enemies/mission_enemies.h).
+struct RowEnemies {
+  Json value;
+};
+template <>
+struct FieldCodec<RowEnemies> {
+  static std::string decode(const Json& j, RowEnemies& v, LoadContext& ctx);
+  static Json encode(const RowEnemies& v) { return v.value; }
+};
+
 struct MissionRow {
   std::string name;
   std::string date;
@@ -61,6 +74,7 @@ struct MissionRow {
   std::vector<std::string> variants;  // zombie templates, used in turn
   bool killsOnly = false;
   bool waves = false;
+  RowEnemies enemies;
 
   int zombies() const;
   static void describe(DescribeRecord<MissionRow>& d);

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "game/enemies/enemy_damage_api.h"
 #include "game/player/character_manager.h"
@@ -37,10 +38,26 @@ void GunControlSystem::describe(Describe<GunControlSystem>& d) {
       .op("GunShot", &G::GunShot);
 }
 
-Transform& GunControlSystem::aimTransform() const { return transfObj ? *transfObj : transform(); }
+Transform& GunControlSystem::aimTransform() const {
+  if (transfObj) return *transfObj;
+  // No aim of its own: the player's view, where the crosshair points. The
+  // rig's own transform sways and kicks with the hands' motions, and sent
+  // the rays metres over a target the crosshair was on.
+  if (const CharacterManager* player = cmm.get())
+    if (const Camera* view = player->_sceneCamera.get()) return view->transform();
+  return transform();
+}
+
+Vec3 GunControlSystem::aimOrigin() const {
+  // Aimed by the player's view, the rays leave from the eye as the zombie
+  // ray does: from the gun, a hand's breadth below and beside the crosshair,
+  // they passed under a head the crosshair was on.
+  if (!transfObj && &aimTransform() != &transform()) return aimTransform().position();
+  return transform().position();
+}
 
 void GunControlSystem::aim() {
-  startPosition = transform().position();
+  startPosition = aimOrigin();
   endPosition = startCenter = aimTransform().forward() * range;
 }
 
@@ -79,7 +96,10 @@ void GunControlSystem::GunShot() {
   Vec3 ahead = aimTransform().forward() * rangeshot;
   for (const Bullet& ray : seletedRay) {
     RaycastHit hit;
-    if (!Physics::raycast(ray.Center, ray.vBullet + ahead, hit, rangeshot, _weaponRayLayerMask.value,
+    // From where the gun is now: the fan's centre was taken at its last
+    // re-roll, up to timeBettwen ago, and a player on the move would shoot
+    // from a place left behind (through the wall beside them).
+    if (!Physics::raycast(startPosition, ray.vBullet + ahead, hit, rangeshot, _weaponRayLayerMask.value,
                           QueryTriggerInteraction::Ignore))
       continue;
     SceneObject* struck = hit.collider ? &hit.collider->gameObject() : nullptr;

@@ -15,7 +15,9 @@
 //   "random": true, "timeBettwen": 1, "ligth": "<Light>", "timeFlash": 0.1,
 //   "ParticleHited": "hit_spark"}
 // Without cmm, the CharacterManager of the nearest parent is used; without
-// transfObj, this object's own transform.
+// transfObj, the aim is the player's camera (the CharacterManager's), and
+// only without either this object's own transform. The rays leave at the
+// shot from this object's position, or from the camera when it aims.
 //
 // Depends on: core, physics queries, render/light.h, player/character_manager.h,
 // enemies/enemy_damage_api.h.
@@ -78,6 +80,7 @@ class GunControlSystem : public Component {
   void aim();
   void reroll();
   Transform& aimTransform() const;
+  Vec3 aimOrigin() const;
   int rerolls_ = 0;
 };
 

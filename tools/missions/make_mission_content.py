@@ -344,6 +344,8 @@ def mission_run():
          "playerSpawn": "playerSpawn", "standHeight": 0.95, "objectivePointer": "compassPointer",
          "progressHolder": "mission_progress_holder",
          "onTargetReached": [call("slowMotion", "DoSlowmotion")]},
+        # The row's scripted enemies and their spawners (game/enemies).
+        {"type": "MissionEnemies", "missions": "allMissionInfo"},
         gp,
         {"type": "GP_animation", "id": "banner", "TargetTextObject": "taskBanner", "m_Canvas": "missionHudCanvas",
          "TxtTargetTask": "taskText"},
