@@ -117,6 +117,15 @@ CampaignDriver::Screen CampaignDriver::whichScreen(GP_manager*& gp) {
   return Screen::Other;  // a loading screen, a scene on its way
 }
 
+bool CampaignDriver::labelShowing(const std::string& label) const {
+  for (Button* b : world().findObjectsOfType<Button>()) {
+    if (!b->isActiveAndEnabled() || !b->interactable()) continue;
+    for (Text* t : b->gameObject().getComponentsInChildren<Text>())
+      if (sameWords(t->getText(), label)) return true;
+  }
+  return false;
+}
+
 bool CampaignDriver::tap(const std::string& label) {
   Vec2 at;
   if (!autoplay::findScreenButton(world(), label, at)) return false;
@@ -193,9 +202,11 @@ void CampaignDriver::runPlan() {
     return;
   }
   waitedForPlan_ += world().time().unscaledDeltaTime;
-  // A BACK button that something covers (the menus' ad banner lies over the
-  // shop's) is the back key's job, as it would be a player's.
-  if (next == "BACK" && waitedForPlan_ > kSettleSeconds) {
+  // A BACK button that something covers is the back key's job, as it would
+  // be a player's. Without a BACK on the screen the key is not pressed: on
+  // the main menu it asks whether to quit (a press the menu let pass while
+  // it slid in left the panel shut).
+  if (next == "BACK" && waitedForPlan_ > kSettleSeconds && labelShowing("BACK")) {
     pressBackKey();
     plan_.pop_front();
     waitedForPlan_ = 0;

@@ -74,6 +74,8 @@ class CampaignDriver final : public Component {
  private:
   enum class Screen { Other, MainMenu, LevelSelection, Mission };
   Screen whichScreen(GP_manager*& gp);
+  // Whether an interactive button shows `label`, covered or not.
+  bool labelShowing(const std::string& label) const;
   bool tap(const std::string& label);
   void pressBackKey();
   bool clearTheWay();
