@@ -129,6 +129,11 @@ bool CampaignDriver::labelShowing(const std::string& label) const {
 bool CampaignDriver::tap(const std::string& label) {
   Vec2 at;
   if (!autoplay::findScreenButton(world(), label, at)) return false;
+  const std::uint64_t frame = world().time().frameCount;
+  Seen& last = seen_[label];
+  const bool still = last.frame + 1 == frame && (last.at - at).magnitude() < 0.5f;
+  last = {at, frame};
+  if (!still) return false;
   Input::current().touchDown(kFinger, at);
   fingerDown_ = true;
   fingerAt_ = at;
@@ -292,11 +297,13 @@ void CampaignDriver::onLevelSelection() {
   if (!missionScene.empty())
     for (AdmobManager* ads : world().findObjectsOfType<AdmobManager>()) ads->missionScene = missionScene;
   const std::string label = missionButtonLabel(mission_);
-  if (label.empty() || !tap(label)) {
+  if (label.empty()) {
     logs("CAMPAIGN: level selection shows no open button for mission ", mission_, " (\"", missionName(mission_),
          "\")");
     sinceTap_ = 0;
+    return;
   }
+  tap(label);  // not yet when it is covered (the loading screen on its way) or moving
 }
 
 // ---------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,14 @@ class CampaignDriver final : public Component {
   bool fingerDown_ = false;
   bool backKeyDown_ = false;
   Vec2 fingerAt_;
+  // Where each label's button was last seen, and on which frame: a button
+  // is pressed once it holds still (a sliding panel's button moves from
+  // under a finger between its press and its release, and takes no click).
+  struct Seen {
+    Vec2 at;
+    std::uint64_t frame = 0;  // 0: never (the first frame is 1)
+  };
+  std::map<std::string, Seen, std::less<>> seen_;
   int taps_ = 0;
   Ref<AutoplayBot> bot_;
   ObjectId attemptOf_ = 0;     // the mission run whose attempt is counted
