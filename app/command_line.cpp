@@ -33,13 +33,20 @@ std::string usage() {
       "  --check-finite     after every frame, check that every object's position and\n"
       "                     every rigid body's pose and velocity are finite numbers;\n"
       "                     the first that is not ends the run with exit status 3\n"
+      "  --campaign         the whole game from the main menu to the last mission, played\n"
+      "                     by the bot through the screens; prints its summary at the end\n"
+      "  --summary FILE     with --campaign: write the summary as JSON to FILE\n"
+      "  --record FILE      write the session's input (every frame's controls, the seed,\n"
+      "                     the build and the data folder it started from) to FILE\n"
+      "  --replay FILE      play a recorded session back, into an empty data folder\n"
+      "                     (--data-dir); it takes its options from the recording\n"
       "\n"
       "Commands:\n"
       "  save show FILE     print a save or reward-timer file as JSON\n"
       "\n"
       "Exit status: 0 on success, 1 when the game cannot start or a file is damaged,\n"
       "2 on a wrong command line, 3 when --check-finite found a value that is not a\n"
-      "finite number.\n";
+      "finite number, 4 when a campaign ended before its last mission was won.\n";
 }
 
 namespace {
@@ -63,6 +70,21 @@ bool parseU64(std::string_view s, std::uint64_t& out) {
   out = v;
   return true;
 }
+// Options that cannot go together, or one that needs another.
+std::string conflicts(const CommandLine& o) {
+  if (o.campaign && o.autoplay) return "--campaign brings its own bot; leave out --autoplay";
+  if (o.campaign && (o.mission || !o.scene.empty()))
+    return "--campaign starts from the main menu; leave out --mission and --scene";
+  if (!o.summaryFile.empty() && !o.campaign) return "--summary goes with --campaign";
+  if (!o.replayFile.empty()) {
+    if (!o.recordFile.empty()) return "--replay plays a recording; it cannot make one as well";
+    if (o.campaign || o.autoplay) return "--replay plays the recorded input; leave out --campaign and --autoplay";
+    if (o.seed || o.mission || !o.scene.empty() || o.timeScale != 1.0f)
+      return "--replay takes the seed, scene, mission and time scale from the recording; leave them out";
+  }
+  return "";
+}
+
 }  // namespace
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
@@ -126,6 +148,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         if (!end || *end || !(x >= 0.1f && x <= 100.0f)) r.error = "--time-scale needs a number from 0.1 to 100, not '" + v + "'";
         else o.timeScale = x;
       }
+    } else if (a == "--campaign") {
+      o.campaign = true;
+    } else if (a == "--summary" || a == "--record" || a == "--replay") {
+      std::string& file = a == "--summary" ? o.summaryFile : a == "--record" ? o.recordFile : o.replayFile;
+      if (value(i, a, v)) {
+        if (v.empty()) r.error = std::string(a) + " needs a file name";
+        file = v;
+      }
     } else if (a == "save" && o.command.empty()) {
       o.command.emplace_back(a);
     } else {
@@ -135,6 +165,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
   if (r.error.empty() && !o.command.empty()) {
     if (o.command.size() != 3 || o.command[1] != "show") r.error = "the save command is: save show FILE";
   }
+  if (r.error.empty()) r.error = conflicts(o);
   return r;
 }
 

@@ -21,6 +21,10 @@ struct CommandLine {
   bool autoplay = false;
   bool checkFinite = false;         // stop at the first position that is not a number
   float timeScale = 1.0f;           // game speed for soak runs
+  bool campaign = false;            // the whole game, played through its screens
+  std::string summaryFile;          // the campaign's summary as JSON
+  std::string recordFile;           // the session's input, written as it is played
+  std::string replayFile;           // a recorded session, played back
   std::vector<std::string> command; // a tool command such as "save show FILE"
 };
 

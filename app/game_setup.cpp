@@ -4,8 +4,10 @@
 #include "engine/core/description.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recording.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/sdl_platform.h"
 #include "engine/services/app_links.h"
 #include "engine/ui/sdl_interface_input.h"
@@ -25,8 +27,9 @@ void connectParticlesToPhysics() {
   });
 }
 
-void routeWindowEvents(SdlPlatform& window) {
-  window.setEventSink([](const SDL_Event& e) {
+void routeWindowEvents(SdlPlatform& window, InputRecorder* recorder) {
+  window.setEventSink([recorder](const SDL_Event& e) {
+    if (recorder) recorder->noteWindowEvent(e);
     routeWindowEventToInterface(e);
     Input::current().handleEvent(e);
   });
@@ -35,6 +38,21 @@ void routeWindowEvents(SdlPlatform& window) {
 void handOffLinksToTheDesktop() {
   AppLinks::setDesktop({.openInBrowser = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; },
                         .copyText = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }});
+}
+
+void replayWindowEvent(const SDL_Event& e) {
+  // The wheel scrolls what was under the mouse then, not where it is now.
+  if (e.type == SDL_MOUSEWHEEL) {
+    if (UiSystem* ui = World::current().findSystem<UiSystem>())
+      ui->scroll(Screen::toScreenPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                 static_cast<float>(e.wheel.y));
+    return;
+  }
+  routeWindowEventToInterface(e);
+}
+
+void ignoreWindowEvents(SdlPlatform& window) {
+  window.setEventSink([](const SDL_Event&) {});
 }
 
 void keepInterfaceTouchesFromThePad(World& world) {

@@ -41,6 +41,7 @@ union SDL_Event;
 namespace gs {
 
 class InputMap;
+struct RawInput;
 
 // How a button or key is read.
 enum class ActionEvent {
@@ -164,6 +165,22 @@ class Input final : public WorldSystem {
   void touchDown(std::int64_t finger, Vec2 screenPixel);
   void touchMove(std::int64_t finger, Vec2 screenPixel);
   void touchUp(std::int64_t finger, Vec2 screenPixel);
+
+  // --- Recording and replay (input_recording.h) -----------------------------
+  // Everything fed from now on is handed to `watch` too, as it is queued; an
+  // empty function stops watching.
+  void setFeedWatcher(std::function<void(const RawInput&)> watch);
+  // Queues input again as it was queued when recorded.
+  void feedRecorded(const RawInput& raw);
+  // While muted only recorded input is queued: whatever else feeds the
+  // input (the window, a bot run again beside a replay) reaches nothing.
+  void setFeedMuted(bool muted);
+  // Whether touch play was pinned when this frame first looked at input (a
+  // bot made in one frame pins it as the next begins).
+  bool touchPlayPinnedAtFrameStart() const;
+  // Whether the window has focus (the mouse is held only while it has).
+  bool windowFocused() const;
+  void setWindowFocused(bool focused);
 
   // --- The on-screen layout, for the interface that draws it -----------------
   void setControlArea(std::string_view control, TouchArea area);

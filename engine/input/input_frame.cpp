@@ -67,14 +67,17 @@ void Input::Impl::reset(const InputMap& m) {
 }
 
 void Input::Impl::push(RawInput raw) {
+  if (feedMuted && !feedingRecorded) return;
   raw.frame = world.time().frameCount;
   queue.push_back(raw);
+  if (feedWatcher) feedWatcher(raw);
 }
 
 void Input::Impl::sync() {
   const std::uint64_t frame = world.time().frameCount;
   if (frame == appliedFrame) return;
   appliedFrame = frame;
+  pinnedAtFrameStart = touchPlayPinned;
   // A new frame starts with no edges and no look movement.
   for (ButtonState* b : allStates()) b->wentDown = b->wentUp = false;
   std::fill(padDegrees.begin(), padDegrees.end(), Vec2{});

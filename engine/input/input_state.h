@@ -120,12 +120,16 @@ struct Input::Impl {
   Vec2 mousePosition;
 
   std::function<bool(Vec2)> touchFilter;
+  std::function<void(const RawInput&)> feedWatcher;  // the recorder's, when recording
+  bool feedMuted = false;       // only recorded input is queued (a replay)
+  bool feedingRecorded = false;
   std::function<void(InterfaceTouch, int, Vec2)> interfaceTouches;
 
   // Touch play: set by a touch on the screen, cleared by keys, mouse and
   // gamepads; a pinned touch play stays whatever is used.
   bool touchPlay = false;
   bool touchPlayPinned = false;
+  bool pinnedAtFrameStart = false;  // as the frame's first look found it (recordings)
 
   // Synthetic fingers of the bot, as the feeding side sees them (the queue
   // applies them later).

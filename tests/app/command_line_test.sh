@@ -21,7 +21,9 @@ expect_status 0 --help
 expect_status 0 --version
 expect_status 0 --headless --frames 120 --data-dir "$data"
 expect_status 0 --headless --frames 10 --seed 7 --data-dir "$data"
-for bad in "--bogus" "--frames" "--frames -3" "--frames ten" "--seed x" "--scene" "--time-scale 0" "save" "save show"; do
+for bad in "--bogus" "--frames" "--frames -3" "--frames ten" "--seed x" "--scene" "--time-scale 0" "save" "save show" \
+           "--record" "--replay" "--summary" "--summary s.json" "--campaign --autoplay" "--campaign --mission 2" \
+           "--replay r.gsinput --record s.gsinput" "--replay r.gsinput --autoplay" "--replay r.gsinput --mission 1"; do
   # shellcheck disable=SC2086
   expect_status 2 $bad
 done
