@@ -23,6 +23,7 @@
 #include "game/autoplay/campaign/campaign_driver.h"
 #include "game/autoplay/finite_check.h"
 #include "game/menus/saved_settings.h"
+#include "game/periphery/auto_quality_fps.h"
 #include "game/missions/mission_start.h"
 #include "game/progress/game_data_record.h"
 #include "game/progress/save_show.h"
@@ -167,6 +168,9 @@ int runGame(CommandLine options, const InputReplay* replay) {
     }
   }
   if (!platform) platform = std::make_unique<HeadlessPlatform>();
+  // The quality follows the frame rate only where the frames are a live
+  // window's: fixed steps, recordings and replays keep theirs.
+  Auto_Quality_FPS::framesAreReal = !options.headless && !replay && options.recordFile.empty();
   World world(std::move(settings));
   connectParticlesToPhysics();
   keepInterfaceTouchesFromThePad(world);

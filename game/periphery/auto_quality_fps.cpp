@@ -56,7 +56,7 @@ Routine Auto_Quality_FPS::LetsCheckFPS() {
 }
 
 void Auto_Quality_FPS::frameUpdate() {
-  if (!OK_To_Start_Counting) return;
+  if (!framesAreReal || !OK_To_Start_Counting) return;
   // The frames just after a change still pay for it (new targets, shaders).
   if (ItsTimeToSkipFrames_ToLetTheNewQualityApply) {
     if (++CurrentFramesSkiped_AfterTheQualityHasChanged >= FramesToSkip_AfterTheQualityHasChanged) {

@@ -25,6 +25,13 @@ class Auto_Quality_FPS : public Component {
  public:
   static void describe(Describe<Auto_Quality_FPS>& d);
 
+  // Whether this run's frames come at the pace of a real display. The game
+  // sets it for a window playing live; a run of fixed steps (headless, the
+  // screenshot tool, the benchmarks) or one that is recorded or replayed
+  // keeps its quality, since particles (which can hurt the player) follow
+  // the level, and such runs must play the same way every time.
+  inline static bool framesAreReal = false;
+
   bool ShowDebugLog = true;
   float TargetFPS_min = 45;  // frames a second; below it quality steps down [Limit: > 0]
   float TargetFPS_max = 57;  // frames a second; above it quality steps up [Limit: > 0]

@@ -399,6 +399,8 @@ def mission_run():
                     {"type": "SoundPlayer", "id": "winClip", "clip": "ui/victory", "volume": 0.9,
                      "ignoreListenerPause": True, "output": "GameMixer/UI"}]},
                 quest_content.helicopter_pick_up(helicopter),
+                # The quality level follows the frame rate of a live window.
+                {"id": "qualityControl", "name": "Quality Control", "components": [{"type": "Auto_Quality_FPS"}]},
                 mission_hud(),
                 {"template": "mission_notices", "id": "notices"},
                 result_screens(),

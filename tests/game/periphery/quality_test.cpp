@@ -18,8 +18,12 @@ class QualityTest : public ::testing::Test {
  protected:
   QualityTest() : savedLevels_(QualitySettings::levels()), savedCurrent_(QualitySettings::getQualityLevel()) {
     QualitySettings::setLevels({{.name = "Low"}, {.name = "Medium"}, {.name = "High"}}, 2);
+    Auto_Quality_FPS::framesAreReal = true;
   }
-  ~QualityTest() override { QualitySettings::setLevels(savedLevels_, savedCurrent_); }
+  ~QualityTest() override {
+    Auto_Quality_FPS::framesAreReal = false;
+    QualitySettings::setLevels(savedLevels_, savedCurrent_);
+  }
 
   Auto_Quality_FPS& add() { return world.create("Quality").addComponent<Auto_Quality_FPS>(); }
   // Frames for `seconds` of real time, each lasting what `frameSeconds`
@@ -118,6 +122,16 @@ TEST_F(QualityTest, AMachineKeepingUpWithA60HzDisplayNeverLosesQuality) {
   EXPECT_EQ(QualitySettings::getQualityLevel(), 2) << "the default targets sit below 60 frames a second";
   EXPECT_FALSE(log.contains("Decreasing"));
   EXPECT_FALSE(q.enabled()) << "settled after 120 s";
+}
+
+// Headless runs, pictures and recordings step fixed frames: their quality
+// stays where it is, however slow or fast the frames come.
+TEST_F(QualityTest, ARunOfFixedStepsKeepsItsQuality) {
+  Auto_Quality_FPS::framesAreReal = false;
+  add();
+  runAt(40, 10);
+  EXPECT_EQ(QualitySettings::getQualityLevel(), 2);
+  EXPECT_EQ(measurements(), 0);
 }
 
 TEST_F(QualityTest, FromAboveOrBelowItStepsToTheLevelThatFitsAndSettlesThere) {
