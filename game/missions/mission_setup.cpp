@@ -35,6 +35,7 @@ void MissionSetup::describe(Describe<MissionSetup>& d) {
       .field("manager", &MissionSetup::manager)
       .field("player", &MissionSetup::player)
       .field("playerSpawn", &MissionSetup::playerSpawn)
+      .field("firstMissionOnly", &MissionSetup::firstMissionOnly)
       .field("standHeight", &MissionSetup::standHeight)
       .field("objectivePointer", &MissionSetup::objectivePointer)
       .field("progressHolder", &MissionSetup::progressHolder)
@@ -77,6 +78,9 @@ void MissionSetup::onStart() {
   if (mission) {
     placePlayer(*mission);
     spawnZombies(*mission);
+    if (PlayerPref::MissionNo == 0)
+      for (const Ref<SceneObject>& o : firstMissionOnly)
+        if (SceneObject* first = o.get()) first->setActive(true);
     if (CompassController* pointer = objectivePointer.get())
       pointer->target.reset(mission->objective.empty() ? nullptr : findPlace(mission->objective, "objective"));
   }

@@ -15,13 +15,17 @@
 //   - every zombie's death is counted once with the gameplay manager and
 //     its statistics, every head shot in the head-shot statistic; the kill
 //     that reaches the target raises onTargetReached;
-//   - the objective pointer points at the row's objective place.
+//   - the objective pointer points at the row's objective place;
+//   - the objects of firstMissionOnly (the camera's flight over the town
+//     before the first mission) come on in mission 0 only: they wait
+//     switched off in the scene, so that nothing of theirs starts elsewhere.
 // Places are found by object name (content/missions/missions.json names them).
 //
 // Scene data:
 //   {"type": "MissionSetup", "missions": "<AllMissionInfo>", "manager": "<GP_manager>",
 //    "player": "player", "playerSpawn": "spawn", "standHeight": 0.95,
 //    "objectivePointer": "<CompassController>", "progressHolder": "mission_progress_holder",
+//    "firstMissionOnly": ["townFlight"],
 //    "onTargetReached": [{"target": "slowMotion", "op": "DoSlowmotion"}]}
 //
 // Depends on: core, nav (mesh positions), services/minimap.h, ai (zombie
@@ -59,6 +63,7 @@ class MissionSetup : public Component {
   Ref<GP_manager> manager;
   Ref<Transform> player;         // the player's root
   Ref<Transform> playerSpawn;    // where the player's controller starts
+  std::vector<Ref<SceneObject>> firstMissionOnly;  // switched on in mission 0
   float standHeight = 0.95f;     // metres from the ground to the player's root [>= 0]
   Ref<CompassController> objectivePointer;
   Template progressHolder;  // a GameController's template, made when the scene has none

@@ -40,7 +40,8 @@ std::vector<std::string> namesIn(const std::string& folder) {
 bool reportsAFailure(const std::string& line) {
   static const char* const kByDesign[] = {"toucSensitivity saved ", "Temp_percentage Mission i: ", "again",
                                           "Show Top Banner", "HandleAdLoaded event received",
-                                          "HandleRewardedAdLoaded event received", "Initialization  complete...."};
+                                          "HandleRewardedAdLoaded event received", "Initialization  complete....",
+                                          "start animation"};
   for (const char* prefix : kByDesign)
     if (line.rfind(prefix, 0) == 0) return false;
   return true;

@@ -318,6 +318,31 @@ def scene_services():
                 {"type": "AudioManager", "_mixer": "GameMixer", "_maxSounds": 16}]}]
 
 
+# Before the first mission the camera flies in over the district: from high
+# behind the start, round to one side and down to the player's eyes, looking
+# ahead into the streets. Its points hang under the player's spawn (which the
+# mission puts on its start place), so the flight fits either town. It is
+# switched on for mission 0 only.
+FLIGHT_MOVE = [(0, 45, -50), (-28, 28, -12), (-10, 10, 8), (0, 0.7, 0)]
+FLIGHT_LOOK = [(0, 0, 45), (0, 0, 35), (0, 1, 22), (0, 0.7, 12)]
+
+
+def town_flight():
+    points = [{"id": f"flightMove{i}", "name": f"Flight Point {i}", "position": list(p)}
+              for i, p in enumerate(FLIGHT_MOVE)]
+    points += [{"id": f"flightLook{i}", "name": f"Flight Look {i}", "position": list(p)}
+               for i, p in enumerate(FLIGHT_LOOK)]
+    return {"id": "townFlightPath", "name": "Town Flight Path", "children": points + [
+        {"id": "townFlight", "name": "Town Flight", "active": False,
+         "position": list(FLIGHT_MOVE[0]), "components": [
+             # Over the player's view and its hands, under the interface.
+             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 500, "depth": 5},
+             {"type": "FlythroughCameraController",
+              "movePath": [f"flightMove{i}" for i in range(len(FLIGHT_MOVE))],
+              "lookPath": [f"flightLook{i}" for i in range(len(FLIGHT_LOOK))],
+              "FlayingCamera": "townFlight", "staytimeflycamera": 0.7, "cameraFarplan": 300}]}]}
+
+
 def mission_run():
     gp = {
         "type": "GP_manager", "id": "gp", "is_apply_change": True, "HeliCopterobj": "helicopter",
@@ -342,6 +367,7 @@ def mission_run():
     manager = {"id": "gpObject", "name": "GP_Manager", "components": [
         {"type": "MissionSetup", "id": "setup", "missions": "allMissionInfo", "manager": "gp", "player": "player",
          "playerSpawn": "playerSpawn", "standHeight": 0.95, "objectivePointer": "compassPointer",
+         "firstMissionOnly": ["townFlight"],
          "progressHolder": "mission_progress_holder",
          "onTargetReached": [call("slowMotion", "DoSlowmotion")]},
         # The row's scripted enemies and their spawners (game/enemies).
@@ -354,7 +380,9 @@ def mission_run():
         {"type": "MissionStartControl", "id": "startControl", "intro": "intro",
          "panels": ["firstMissionInfo", "briefingPanel"], "briefing": "typewriterLocation", "holdSeconds": 2.5,
          "heldUntilStart": ["player/fps", "player/behaviorListener"],
-         "onMissionStart": [call("gp", "_StartGame")]},
+         # A briefing skipped mid-flight ends the flight: the player plays
+         # through their own eyes from the first moment.
+         "onMissionStart": [call("gp", "_StartGame"), call("townFlight", "CompleteAniamtion")]},
         {"type": "MissionHudFeed", "player": "player/characterManager", "weapons": "player/changingGun",
          "manager": "gp"},
         {"type": "TimeManager", "id": "slowMotion", "slowdownFactor": 0.05, "slowdownLength": 2},
@@ -387,7 +415,8 @@ def mission_run():
                 manager,
                 {"id": "allMissionInfoObject", "name": "AllMissionInfo", "components": [
                     {"type": "AllMissionInfo", "id": "allMissionInfo", "table": "missions"}]},
-                {"id": "playerSpawn", "name": "Player Spawn", "position": [0, 0.95, 0]},
+                {"id": "playerSpawn", "name": "Player Spawn", "position": [0, 0.95, 0],
+                 "children": [town_flight()]},
                 {"template": "player", "id": "player", "position": [0, 0.95, 0],
                  "overrides": {"fps": {"PlayerPossition": ["playerSpawn"]},
                                # The mission HUD shows the ammunition in its own place.

@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/ai/ai_waypoint_network.h"
 #include "game/ai/ai_zombie_state_machine.h"
@@ -23,6 +24,7 @@
 #include "game/missions/compass.h"
 #include "game/missions/gp_flags.h"
 #include "game/missions/mission_setup.h"
+#include "game/periphery/flythrough_camera_controller.h"
 #include "game/missions/mission_start.h"
 #include "game/missions/mission_table.h"
 #include "game/missions/quest_flags.h"
@@ -262,6 +264,33 @@ TEST_F(MissionRunTest, TheFirstMissionsInformationCanBeSkippedStraightIntoTheMis
   stepSeconds(16);
   EXPECT_FALSE(object("Briefing").activeSelf()) << "a skipped introduction does not come back";
   EXPECT_EQ(world.findObjectOfType<Typewriter>(true)->detailsTypingIndex, 0);
+}
+
+// The camera flies in over the town before the first mission only, and
+// gives the view back to the player's camera (at its own far clip) when it
+// lands or when the briefing is skipped mid-flight.
+TEST_F(MissionRunTest, TheTownFlightComesBeforeTheFirstMissionOnlyAndEndsWithItsStart) {
+  const auto flight = [&] { return world.find("Town Flight"); };
+  const auto playerFarClip = [&] { return world.find("Main Camera")->getComponent<Camera>()->farClipPlane; };
+  playMission(1);
+  step(10);
+  EXPECT_EQ(flight(), nullptr) << "no flight before mission 1";
+
+  playMission(0);
+  step(10);
+  ASSERT_NE(flight(), nullptr);
+  stepSeconds(FlythroughCameraController::kFlightSeconds + 1.0f);
+  EXPECT_EQ(flight(), nullptr) << "the flight ends by itself";
+  EXPECT_FLOAT_EQ(playerFarClip(), 300.0f);
+
+  playMission(0);
+  step(10);
+  ASSERT_NE(flight(), nullptr);
+  press("Skip");
+  step(2);
+  EXPECT_TRUE(GP_manager::isGameStarted);
+  EXPECT_EQ(flight(), nullptr) << "a skipped briefing ends the flight";
+  EXPECT_FLOAT_EQ(playerFarClip(), 300.0f);
 }
 
 TEST_F(MissionRunTest, AfterTheLastMissionTheWayGoesOnFromLevelSelection) {
