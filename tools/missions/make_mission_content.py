@@ -430,6 +430,8 @@ def mission_run():
                 quest_content.helicopter_pick_up(helicopter),
                 # The quality level follows the frame rate of a live window.
                 {"id": "qualityControl", "name": "Quality Control", "components": [{"type": "Auto_Quality_FPS"}]},
+                # The look pad takes the saved sensitivity, also in a mission started on its own.
+                {"id": "touchSensitivity", "name": "Touch Sensitivity", "components": [{"type": "testtouch"}]},
                 mission_hud(),
                 {"template": "mission_notices", "id": "notices"},
                 result_screens(),
