@@ -46,6 +46,13 @@ struct Vertex {
   Color color;  // multiplied with the material colour
 };
 
+// Up to four bones move a vertex of a skinned mesh, by weights that sum to 1
+// (indices into the skin's bone palette; unused slots weigh 0).
+struct BoneWeights {
+  std::uint8_t bones[4] = {0, 0, 0, 0};
+  float weights[4] = {1, 0, 0, 0};
+};
+
 struct Submesh {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
@@ -61,6 +68,12 @@ class Mesh final : public Object {
   const Bounds& bounds() const { return bounds_; }
   std::size_t triangleCount() const { return indices_.size() / 3; }
   std::uint64_t revision() const { return revision_; }
+
+  // A skinned mesh's weights, one per vertex (empty for a rigid mesh).
+  const std::vector<BoneWeights>& boneWeights() const { return boneWeights_; }
+  bool skinned() const { return !boneWeights_.empty(); }
+  // False (and nothing changed) unless there is one entry per vertex.
+  bool setBoneWeights(std::vector<BoneWeights> weights);
 
   // Appends another mesh placed by `placement`, tinted, into a submesh
   // (created as needed); normals follow the placement's rotation.
@@ -86,11 +99,16 @@ class Mesh final : public Object {
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;
+  std::vector<BoneWeights> boneWeights_;
   Bounds bounds_;
   std::uint64_t revision_ = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
+
+// Puts every triangle into the outward winding (clockwise seen from
+// outside), judged by its vertices' normals; for meshes built by hand.
+void orientOutward(const std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
 
 template <>
 struct FieldCodec<MeshPtr> {

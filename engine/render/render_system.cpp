@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/view_culling.h"
 
@@ -279,10 +280,20 @@ void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) 
     Renderer* r = renderers_[ri];
     int layer = r->gameObject().layer();
     if (!mask.contains(layer)) continue;
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr || !mr->mesh || mr->mesh->indices().empty()) continue;
-    const Mat4& model = mr->transform().localToWorld();
-    Bounds b = mr->mesh->bounds().transformed(model);
+    const Mesh* mesh = nullptr;
+    Mat4 model;
+    Bounds b;
+    auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+    if (skinned) {
+      if (!skinned->prepare()) continue;
+      mesh = skinned->mesh().get();
+      b = skinned->worldBounds();
+    } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh) {
+      mesh = mr->mesh.get();
+      model = mr->transform().localToWorld();
+      b = mesh->bounds().transformed(model);
+    }
+    if (!mesh || mesh->indices().empty()) continue;
     float reach = v.drawDistance;
     if (layer >= 0 && static_cast<std::size_t>(layer) < layerDistances.size() && layerDistances[static_cast<std::size_t>(layer)] > 0)
       reach = std::min(reach, layerDistances[static_cast<std::size_t>(layer)]);
@@ -290,13 +301,20 @@ void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) 
     r->setVisibleForFrame(true);
     float depth = dot(b.center - v.position, v.forward);
     const auto& lights = lightsOf(ri, b, out);
-    const auto& subs = mr->mesh->submeshes();
+    const float* skin = nullptr;
+    int boneCount = 0;
+    if (skinned) {
+      const auto& palette = skinned->palette(frameStamp_);
+      skin = palette.empty() ? nullptr : palette.front().data();
+      boneCount = static_cast<int>(palette.size());
+    }
+    const auto& subs = mesh->submeshes();
     for (std::size_t s = 0; s < subs.size(); ++s) {
       if (subs[s].indexCount == 0) continue;
       Material* m = nullptr;
       if (!r->materials.empty()) m = r->materials[std::min(s, r->materials.size() - 1)].get();
       if (!m) m = defaultMaterial();
-      DrawItem item{mr->mesh.get(), static_cast<int>(s), m, model, depth, reach, lights};
+      DrawItem item{mesh, static_cast<int>(s), m, model, depth, reach, lights, skin, boneCount};
       (m->transparent() ? v.transparent : v.opaque).push_back(item);
     }
   }

@@ -14,6 +14,8 @@
 //      (so the device draws each group instanced), the groups and the items
 //      in them nearest first (so hidden pixels are not shaded); transparent
 //      ones back to front
+//      Skinned bodies read their bones' poses once a frame, and only when
+//      a camera sees them
 //   4. particles and 3-D text as camera-facing quads
 // Renderers seen by a camera are marked visible for the frame. Without a
 // drawing device (headless) draw() builds nothing; tests call buildFrame.
@@ -54,6 +56,10 @@ struct DrawItem {
   // The lights that shade it, as indices into FrameDrawList::lights, the
   // directional ones first; kNoLight ends the list.
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
+  // A skinned body's bone matrices, three rows of four floats per bone
+  // (null for a rigid mesh); the vertices go through them before `model`.
+  const float* skin = nullptr;
+  int boneCount = 0;
   int lightCount() const;
 };
 
