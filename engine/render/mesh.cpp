@@ -134,6 +134,11 @@ void Mesh::addTriangles(const std::vector<Vertex>& vertices, const std::vector<s
   ++revision_;
 }
 
+void Mesh::setColors(Color c) {
+  for (Vertex& v : vertices_) v.color = c;
+  ++revision_;
+}
+
 bool Mesh::setBoneWeights(std::vector<BoneWeights> weights) {
   if (weights.size() != vertices_.size()) return false;
   boneWeights_ = std::move(weights);

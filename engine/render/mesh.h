@@ -78,6 +78,8 @@ class Mesh final : public Object {
   // Appends another mesh placed by `placement`, tinted, into a submesh
   // (created as needed); normals follow the placement's rotation.
   void append(const Mesh& part, const Mat4& placement, Color tint = Color::white(), int submesh = 0);
+  // Paints every vertex one colour (a stain fading out).
+  void setColors(Color c);
   // Appends raw triangles (indices relative to the first new vertex).
   void addTriangles(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, int submesh = 0);
 

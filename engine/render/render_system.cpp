@@ -154,7 +154,8 @@ void RenderSystem::buildFrame(FrameDrawList& out) {
   for (Camera* c : cams)
     if (c->gameObject().compareTag("MainCamera")) eye = c->transform().position();
 
-  // 2. Lights.
+  // 2. Lights (and the stains' age, for their fading).
+  decals_.update(static_cast<float>(world_.time().time));
   eye_ = eye;
   gatherLights(out, std::max(quality.pixelLights, 0));
 
@@ -219,6 +220,12 @@ const std::array<std::uint8_t, kMaxLightsPerObject>& RenderSystem::lightsOf(std:
   auto& list = rendererLights_[renderer];
   if (lightsStamp_[renderer] == frameStamp_) return list;
   lightsStamp_[renderer] = frameStamp_;
+  chooseLights(bounds, out, list);
+  return list;
+}
+
+void RenderSystem::chooseLights(const Bounds& bounds, FrameDrawList& out,
+                                std::array<std::uint8_t, kMaxLightsPerObject>& list) {
   list.fill(kNoLight);
   int n = 0;
   for (; n < directionalCount_; ++n) list[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n);
@@ -244,7 +251,10 @@ const std::array<std::uint8_t, kMaxLightsPerObject>& RenderSystem::lightsOf(std:
     }
     list[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(at);
   }
-  return list;
+}
+
+void RenderSystem::addStain(Vec3 point, Vec3 normal, float size) {
+  decals_.add(point, normal, size, static_cast<float>(world_.time().time));
 }
 
 int DrawItem::lightCount() const {
@@ -316,6 +326,15 @@ void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) 
       if (!m) m = defaultMaterial();
       DrawItem item{mesh, static_cast<int>(s), m, model, depth, reach, lights, skin, boneCount};
       (m->transparent() ? v.transparent : v.opaque).push_back(item);
+    }
+  }
+  if (mask.contains(0)) {
+    for (const Decals::Stain& stain : decals_.stains()) {
+      if (!volume.withinDistance(stain.bounds, v.drawDistance) || !volume.inFrustum(stain.bounds)) continue;
+      DrawItem item{stain.mesh.get(), 0, decals_.material(), Mat4{}, dot(stain.bounds.center - v.position, v.forward),
+                    v.drawDistance, {}};
+      chooseLights(stain.bounds, out, item.lights);
+      v.transparent.push_back(item);
     }
   }
   sortNearestGroupsFirst(v.opaque);

@@ -89,8 +89,7 @@ def cracks(seed, count, length, into):
             x += math.cos(heading)
             y += math.sin(heading)
             xi, yi = int(x) % SIZE, int(y) % SIZE
-            into[yi][xi] *= 0.65
-            into[yi][(xi + 1) % SIZE] *= 0.85
+            into[yi][xi] *= 0.75
 
 
 def grey(values, tint=(1.0, 1.0, 1.0)):
@@ -135,7 +134,7 @@ def plaster():
         if streak > 0.85:
             for y in range(SIZE):
                 v[y][x] *= 1 - 0.12 * (streak - 0.85) / 0.15 * (0.5 + 0.5 * math.sin(y * 0.05 + x))
-    cracks(25, 6, 90, v)
+    cracks(25, 3, 70, v)
     return grey(v)
 
 
