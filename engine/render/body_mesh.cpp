@@ -12,8 +12,8 @@ namespace gs {
 
 namespace {
 
-constexpr int kSegments = 10;       // around a limb
-constexpr int kTorsoSegments = 14;  // around the torso and the head
+constexpr int kSegments = 7;        // around a limb
+constexpr int kTorsoSegments = 10;  // around the torso and the head
 constexpr float kUvPerMetre = 2.0f; // the body's texture tiles every half metre
 
 const Color kBlood{0.3f, 0.02f, 0.02f, 1};
@@ -100,12 +100,10 @@ class BodyBuilder {
   void push(Vec3 p, Vec3 n, Vec2 uv, Color c, const Weights& w) {
     vertices.push_back({p, n, uv, c});
     BoneWeights bw;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kBonesPerVertex; ++i) {
       bw.bones[i] = static_cast<std::uint8_t>(std::max(w.bone[i], 0));
       bw.weights[i] = w.bone[i] < 0 ? 0 : w.weight[i];
     }
-    bw.bones[2] = bw.bones[3] = 0;
-    bw.weights[2] = bw.weights[3] = 0;
     weights.push_back(bw);
     clothed.push_back(false);
   }
@@ -162,7 +160,7 @@ class Body {
     int parent = rig_.parent(s.self);
     std::vector<float> ts;
     if (s.startReach > 0) ts.push_back(-s.startReach / length);
-    for (float t : {0.0f, 0.2f, 0.45f, 0.75f, 1.0f}) ts.push_back(t);
+    for (float t : {0.0f, 0.25f, 0.7f, 1.0f}) ts.push_back(t);
     std::vector<Ring> rings;
     std::vector<float>& tear = tearFor(kSegments);
     for (std::size_t i = 0; i < ts.size(); ++i) {
@@ -262,7 +260,7 @@ class Body {
     Vec3 across = rig_.axis(headBone, {1, 0, 0}), depth = rig_.axis(headBone, {0, 0, 1}), up = rig_.axis(headBone, {0, 1, 0});
     bool hair = random_.value() < 0.6f;
     Color hairColor = mix(Color{0.08f, 0.06f, 0.05f, 1}, Color{0.35f, 0.28f, 0.2f, 1}, random_.value());
-    constexpr int kRows = 10;
+    constexpr int kRows = 8;
     std::vector<Ring> rings;
     for (int i = 1; i < kRows; ++i) {
       float phi = -kPi / 2 + kPi * static_cast<float>(i) / kRows;

@@ -233,9 +233,9 @@ GlDevice::GpuMesh& GlDevice::meshFor(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.boneWeights().size() * sizeof(BoneWeights)),
                  mesh.boneWeights().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(BoneWeights), reinterpret_cast<void*>(offsetof(BoneWeights, bones)));
+    glVertexAttribPointer(9, kBonesPerVertex, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(BoneWeights), reinterpret_cast<void*>(offsetof(BoneWeights, bones)));
     glEnableVertexAttribArray(10);
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(BoneWeights), reinterpret_cast<void*>(offsetof(BoneWeights, weights)));
+    glVertexAttribPointer(10, kBonesPerVertex, GL_FLOAT, GL_FALSE, sizeof(BoneWeights), reinterpret_cast<void*>(offsetof(BoneWeights, weights)));
   } else {
     glDisableVertexAttribArray(9);
     glDisableVertexAttribArray(10);

@@ -55,10 +55,10 @@ layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
 layout(location = 8) in float a_drawDistance;
 #ifdef GS_SKINNED
-// Skinned bodies: up to four bones move each vertex, and each bone's
+// Skinned bodies: up to two bones move each vertex, and each bone's
 // matrix arrives as three rows.
-layout(location = 9) in vec4 a_boneIndices;
-layout(location = 10) in vec4 a_boneWeights;
+layout(location = 9) in vec2 a_boneIndices;
+layout(location = 10) in vec2 a_boneWeights;
 uniform vec4 u_bones[GS_MAX_BONES * 3];
 #endif
 
@@ -82,17 +82,22 @@ void main() {
   vec4 local = vec4(a_position, 1.0);
   vec3 localNormal = a_normal;
 #ifdef GS_SKINNED
-  ivec4 b = ivec4(a_boneIndices + 0.5) * 3;
-  vec4 w = a_boneWeights;
-  vec4 r0 = u_bones[b.x] * w.x + u_bones[b.y] * w.y + u_bones[b.z] * w.z + u_bones[b.w] * w.w;
-  vec4 r1 = u_bones[b.x + 1] * w.x + u_bones[b.y + 1] * w.y + u_bones[b.z + 1] * w.z + u_bones[b.w + 1] * w.w;
-  vec4 r2 = u_bones[b.x + 2] * w.x + u_bones[b.y + 2] * w.y + u_bones[b.z + 2] * w.z + u_bones[b.w + 2] * w.w;
+  ivec2 b = ivec2(a_boneIndices + 0.5) * 3;
+  vec2 w = a_boneWeights;
+  vec4 r0 = u_bones[b.x] * w.x + u_bones[b.y] * w.y;
+  vec4 r1 = u_bones[b.x + 1] * w.x + u_bones[b.y + 1] * w.y;
+  vec4 r2 = u_bones[b.x + 2] * w.x + u_bones[b.y + 2] * w.y;
   local = vec4(dot(r0, local), dot(r1, local), dot(r2, local), 1.0);
   localNormal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
-#endif
+  // The bones carry the body into the world (its model is the identity):
+  // no normal matrix to work out per vertex.
+  vec4 world = local;
+  v_normal = normalize(localNormal);
+#else
   vec4 world = model * local;
-  v_worldPosition = world.xyz;
   v_normal = normalize(transpose(inverse(mat3(model))) * localNormal);
+#endif
+  v_worldPosition = world.xyz;
   v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
   // Linear here, once a vertex, rather than once a pixel.
   v_color = vec4(pow(max(a_color.rgb, vec3(0.0)), vec3(2.2)), a_color.a);

@@ -46,11 +46,14 @@ struct Vertex {
   Color color;  // multiplied with the material colour
 };
 
-// Up to four bones move a vertex of a skinned mesh, by weights that sum to 1
-// (indices into the skin's bone palette; unused slots weigh 0).
+// Up to two bones move a vertex of a skinned mesh (the two either side of
+// a joint), by weights that sum to 1 (indices into the skin's bone palette;
+// an unused slot weighs 0). Two, not four: the software renderer skins
+// every vertex on one thread, and a body's joints never need more.
+inline constexpr int kBonesPerVertex = 2;
 struct BoneWeights {
-  std::uint8_t bones[4] = {0, 0, 0, 0};
-  float weights[4] = {1, 0, 0, 0};
+  std::uint8_t bones[kBonesPerVertex] = {0, 0};
+  float weights[kBonesPerVertex] = {1, 0};
 };
 
 struct Submesh {

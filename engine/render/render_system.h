@@ -59,7 +59,8 @@ struct DrawItem {
   // directional ones first; kNoLight ends the list.
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
   // A skinned body's bone matrices, three rows of four floats per bone
-  // (null for a rigid mesh); the vertices go through them before `model`.
+  // (null for a rigid mesh); they carry its vertices into the world, and
+  // `model` is then the identity.
   const float* skin = nullptr;
   int boneCount = 0;
   int lightCount() const;

@@ -22,7 +22,7 @@ int boneIndex(const SkeletonSpec& s, const std::string& name) {
 // Where the skinning matrices put a rest-pose vertex.
 Vec3 skinned(const std::vector<SkinRows>& palette, const BoneWeights& w, Vec3 p) {
   Vec3 out;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kBonesPerVertex; ++k) {
     const SkinRows& r = palette[w.bones[k]];
     Vec3 q{r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3], r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7],
            r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11]};
@@ -39,7 +39,7 @@ TEST(SkinnedBody, ShouldWeighEveryVertexToBonesOfTheSkeletonSummingToOne) {
   ASSERT_EQ(body.restPose.size(), spec.bones.size());
   for (const BoneWeights& w : body.mesh->boneWeights()) {
     float sum = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kBonesPerVertex; ++k) {
       ASSERT_LT(w.bones[k], spec.bones.size());
       ASSERT_GE(w.weights[k], 0.0f);
       sum += w.weights[k];
@@ -118,7 +118,7 @@ TEST(SkinnedBody, ShouldLeaveOutPartsWhoseBonesTheSkeletonLacks) {
   ASSERT_TRUE(body.mesh);
   EXPECT_LT(body.mesh->vertices().size(), buildBodyMesh(full, BodyLook{}).mesh->vertices().size() / 2);
   for (const BoneWeights& w : body.mesh->boneWeights())
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kBonesPerVertex; ++k) {
       if (w.weights[k] > 0) {
         EXPECT_LT(w.bones[k], legs.bones.size());
       }
