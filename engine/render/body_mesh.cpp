@@ -258,7 +258,7 @@ class Body {
     Vec3 centre = rig_.at(headBone) + Vec3{0, s.y * 0.42f, s.z * 0.08f};
     Vec3 radius{s.x * 0.5f, s.y * 0.52f, s.z * 0.52f};
     Vec3 across = rig_.axis(headBone, {1, 0, 0}), depth = rig_.axis(headBone, {0, 0, 1}), up = rig_.axis(headBone, {0, 1, 0});
-    bool hair = random_.value() < 0.6f;
+    bool hair = random_.value() < 0.75f;
     Color hairColor = mix(Color{0.08f, 0.06f, 0.05f, 1}, Color{0.35f, 0.28f, 0.2f, 1}, random_.value());
     constexpr int kRows = 8;
     std::vector<Ring> rings;
@@ -284,8 +284,8 @@ class Body {
       Vertex& v = out_.vertices[i];
       Vec3 local = v.position - centre;
       float x = dot(local, across) / radius.x, y = dot(local, up) / radius.y, z = dot(local, depth) / radius.z;
-      if (z > 0.6f && std::fabs(x) > 0.15f && std::fabs(x) < 0.6f && y > -0.05f && y < 0.35f) v.color = kEyes;
-      else if (hair && y > 0.35f && z < 0.75f) v.color = hairColor;
+      if (z > 0.45f && std::fabs(x) > 0.12f && std::fabs(x) < 0.65f && y > -0.2f && y < 0.3f) v.color = kEyes;
+      else if (hair && y > 0.2f && z < 0.8f) v.color = hairColor;
       else if (z > 0.5f && y < -0.45f) v.color = mix(v.color, kBlood, 0.7f);  // the mouth has fed
     }
   }
@@ -385,7 +385,7 @@ BodyLook BodyLook::fromSeed(std::uint32_t seed) {
   l.shirt = pick(kShirts);
   l.trousers = pick(kTrousers);
   l.shoes = pick(kShoes);
-  l.girth = r.range(0.85f, 1.2f);
+  l.girth = r.range(0.95f, 1.3f);
   l.sleeve = r.value() < 0.4f ? 0.0f : r.range(0.5f, 1.0f);
   l.trouserLeg = r.value() < 0.2f ? r.range(0.0f, 0.5f) : 1.0f;
   l.tears = r.range(0.05f, 0.3f);
@@ -422,16 +422,16 @@ BodyMesh buildBodyMesh(const SkeletonSpec& skeleton, const BodyLook& look) {
 
   int neck = bone("Neck"), headBone = bone("Head");
   body.torso(bone("Hips"), bone("Spine"), bone("Chest"), bone("UpperChest"), neck);
-  body.limb({neck, headBone, 0.03f, {0.045f, 0.045f}, {0.042f, 0.042f}, 0, look.skin, {}, false, false});
+  body.limb({neck, headBone, 0.03f, {0.058f, 0.055f}, {0.052f, 0.05f}, 0, look.skin, {}, false, false});
   body.head(headBone);
   for (const char* side : {"Left", "Right"}) {
     std::string s = side;
     int shoulder = bone(s + "Shoulder"), upper = bone(s + "UpperArm"), lower = bone(s + "LowerArm"),
         hand = bone(s + "Hand");
-    body.limb({shoulder, upper, 0.05f, half(shoulder, 1.1f), half(upper, 1.15f), 0.05f, look.shirt, {}});
-    body.limb({upper, lower, 0.0f, half(upper, 1.15f), half(lower, 1.1f), 0.12f, look.shirt, {}});
+    body.limb({shoulder, upper, 0.05f, half(shoulder, 1.25f), half(upper, 1.35f), 0.05f, look.shirt, {}});
+    body.limb({upper, lower, 0.0f, half(upper, 1.35f), half(lower, 1.3f), 0.12f, look.shirt, {}});
     Hem sleeve{look.sleeve >= 1 ? -1 : std::max(look.sleeve, 0.02f), look.shirt, look.skin};
-    body.limb({lower, hand, 0.0f, half(lower, 1.1f), half(lower, 0.75f), 0.1f, look.shirt, sleeve});
+    body.limb({lower, hand, 0.0f, half(lower, 1.3f), half(lower, 0.85f), 0.1f, look.shirt, sleeve});
     if (hand >= 0 && lower >= 0) {
       Vec3 wrist = rig.at(hand), dir = (wrist - rig.at(lower)).normalized();
       Vec3 hs = rig.size(hand);
