@@ -35,6 +35,26 @@ Material* defaultMaterial() {
   return m.get();
 }
 
+// The soft dark patch on the ground under a character: without shadow
+// maps, it sets the feet on the street instead of floating over it.
+constexpr float kContactShadowSize = 1.0f;   // metres across
+constexpr float kContactShadowLift = 0.02f;  // metres over the ground, above stains
+Material* contactShadowMaterial() {
+  static MaterialPtr m = [] {
+    auto mat = std::make_shared<Material>(Shader::standard(), "Contact Shadow");
+    mat->setColor({0, 0, 0, 0.6f});
+    mat->setTexture("_MainTex", Texture::find("soft_dot"));
+    mat->setFloat("_Glossiness", 0);
+    mat->setFloat("_RenderQueue", 2900);
+    return mat;
+  }();
+  return m.get();
+}
+const Mesh* contactShadowMesh() {
+  static MeshPtr m = Mesh::plane({1, 1});
+  return m.get();
+}
+
 Material* defaultParticleMaterial() {
   static MaterialPtr m = [] {
     auto mat = std::make_shared<Material>(Shader::find("Particles/Additive"), "Default-Particle");
@@ -295,19 +315,25 @@ void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) 
     Bounds b;
     auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
     if (skinned) {
-      if (!skinned->prepare()) continue;
-      mesh = skinned->mesh().get();
+      // Its bones bound it; a body is built the first time a camera sees it.
       b = skinned->worldBounds();
+      mesh = skinned->mesh().get();
     } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh) {
       mesh = mr->mesh.get();
       model = mr->transform().localToWorld();
       b = mesh->bounds().transformed(model);
+      if (mesh->indices().empty()) continue;
+    } else {
+      continue;
     }
-    if (!mesh || mesh->indices().empty()) continue;
     float reach = v.drawDistance;
     if (layer >= 0 && static_cast<std::size_t>(layer) < layerDistances.size() && layerDistances[static_cast<std::size_t>(layer)] > 0)
       reach = std::min(reach, layerDistances[static_cast<std::size_t>(layer)]);
     if (!volume.withinDistance(b, reach) || !volume.inFrustum(b)) continue;
+    if (skinned) {
+      if (!skinned->prepare() || skinned->mesh()->indices().empty()) continue;
+      mesh = skinned->mesh().get();
+    }
     r->setVisibleForFrame(true);
     float depth = dot(b.center - v.position, v.forward);
     const auto& lights = lightsOf(ri, b, out);
@@ -326,6 +352,13 @@ void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) 
       if (!m) m = defaultMaterial();
       DrawItem item{mesh, static_cast<int>(s), m, model, depth, reach, lights, skin, boneCount};
       (m->transparent() ? v.transparent : v.opaque).push_back(item);
+    }
+    if (skinned) {
+      // Under the hips, on the ground the character's object stands on.
+      Vec3 under = skinned->rootBone ? skinned->rootBone->position() : skinned->transform().position();
+      under.y = skinned->transform().position().y + kContactShadowLift;
+      Mat4 place = Mat4::trs(under, Quat(), {kContactShadowSize, 1, kContactShadowSize});
+      v.transparent.push_back({contactShadowMesh(), 0, contactShadowMaterial(), place, depth, reach, lights});
     }
   }
   if (mask.contains(0)) {

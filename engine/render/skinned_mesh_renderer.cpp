@@ -23,6 +23,8 @@ Transform* findBelow(Transform& t, const std::string& name) {
 // How far the skin reaches past the bones' joints (the head above its bone,
 // the girth of the torso), for the box the culling sees.
 constexpr float kSkinReach = 0.3f;
+// Metres from the hips to the farthest a standing figure's skin reaches.
+constexpr float kFigureReach = 1.2f;
 
 }  // namespace
 
@@ -84,6 +86,12 @@ const std::vector<SkinRows>& SkinnedMeshRenderer::palette(std::uint32_t frame) {
 }
 
 Bounds SkinnedMeshRenderer::worldBounds() const {
+  // Not built yet: as far as a standing figure reaches round its root bone.
+  if (bones_.empty()) {
+    Transform* root = rootBone.get();
+    Vec3 at = root ? root->position() : transform().position();
+    return {at, {kFigureReach, kFigureReach, kFigureReach}};
+  }
   Vec3 lo = transform().position(), hi = lo;
   bool first = true;
   for (const Ref<Transform>& b : bones_) {

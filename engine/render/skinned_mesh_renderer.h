@@ -43,6 +43,8 @@ class SkinnedMeshRenderer final : public Renderer {
   const MeshPtr& mesh() const { return body_.mesh; }
   // Reads the bones and works out the skinning matrices, once per `frame`.
   const std::vector<SkinRows>& palette(std::uint32_t frame);
+  // Round the bones once built; before that, round the root bone as far as
+  // a standing figure reaches.
   Bounds worldBounds() const override;
 
  private:

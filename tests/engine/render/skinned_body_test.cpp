@@ -8,6 +8,10 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/world.h"
 #include "engine/render/body_mesh.h"
+#include "engine/render/camera.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace gs::test {
@@ -196,6 +200,47 @@ TEST(SkinnedBody, ShouldNotBuildWithoutARootBoneOrAKnownSkeleton) {
     EXPECT_FALSE(body.prepare()) << c.skeleton;
     EXPECT_FALSE(body.mesh()) << c.skeleton;
   }
+}
+
+// In the draw lists a body is one skinned item, bent by all its bones, with
+// a soft shadow on the ground under its hips; a body out of view is neither
+// drawn nor built.
+TEST(SkinnedBody, ShouldDrawAsOneSkinnedItemWithAContactShadowWhenSeen) {
+  Screen::setSize(1280, 720);
+  QualitySettings::setQualityLevel(QualitySettings::levelCount() - 1);
+  World world;
+  SceneObject& cam = world.create("Main Camera");
+  cam.setTag("MainCamera");
+  cam.addComponent<Camera>().farClipPlane = 60;
+  cam.transform().setPosition({0, 1.7f, -5});
+  SkeletonSpec spec = SkeletonSpec::mannequin();
+  auto figure = [&](Vec3 at) -> SkinnedMeshRenderer& {
+    SceneObject& o = world.create("Zombie");
+    o.transform().setPosition(at);
+    Transform* hips = buildSkeleton(world, o.transform(), spec);
+    auto& body = o.addComponent<SkinnedMeshRenderer>();
+    body.rootBone.reset(hips);
+    return body;
+  };
+  SkinnedMeshRenderer& seen = figure({1, 0.2f, 4});
+  SkinnedMeshRenderer& behind = figure({0, 0, -20});
+  FrameDrawList frame;
+  world.system<RenderSystem>().buildFrame(frame);
+  ASSERT_EQ(frame.views.size(), 1u);
+  const CameraView& v = frame.views[0];
+  ASSERT_EQ(v.opaque.size(), 1u);
+  EXPECT_EQ(v.opaque[0].mesh, seen.mesh().get());
+  EXPECT_NE(v.opaque[0].skin, nullptr);
+  EXPECT_EQ(v.opaque[0].boneCount, static_cast<int>(spec.bones.size()));
+  EXPECT_TRUE(seen.isVisible());
+  EXPECT_FALSE(behind.isVisible());
+  EXPECT_FALSE(behind.mesh()) << "never seen, never built";
+  ASSERT_EQ(v.transparent.size(), 1u);
+  Vec3 shadow = v.transparent[0].model.transformPoint({});
+  EXPECT_NEAR(shadow.x, 1, 1e-4f);
+  EXPECT_NEAR(shadow.z, 4, 1e-4f);
+  EXPECT_NEAR(shadow.y, 0.2f, 0.05f) << "on the ground the figure stands on";
+  EXPECT_TRUE(v.transparent[0].material->transparent());
 }
 
 }  // namespace
