@@ -22,8 +22,9 @@ int count(const std::array<std::uint8_t, kMaxLightsPerObject>& l) {
   return n;
 }
 
+// Skinned bodies each bend by their own bones: never one draw for two.
 bool sameGroup(const DrawItem& a, const DrawItem& b) {
-  return a.material == b.material && a.mesh == b.mesh && a.submesh == b.submesh;
+  return a.material == b.material && a.mesh == b.mesh && a.submesh == b.submesh && a.skin == b.skin;
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
+    if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
   }
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
   for (Target* t : {&scene_, &temp_, &frame_}) freeTarget(*t);
@@ -94,12 +95,12 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(3, vaos);
   GLuint buffers[3] = {instanceVbo_, quadVbo_, screenVbo_};
   glDeleteBuffers(3, buffers);
-  for (Program* p : {&lit_, &quad_, &screen_, &sky_, &copy_, &blood_})
+  for (Program* p : {&lit_, &litSkinned_, &quad_, &screen_, &sky_, &copy_, &blood_})
     if (p->id) glDeleteProgram(p->id);
 }
 
-bool GlDevice::compile(Program& p, gl::Dialect dialect, const char* vs, const char* fs, std::string* error) {
-  auto stage = [&](GLenum type, const char* body) -> GLuint {
+bool GlDevice::compile(Program& p, gl::Dialect dialect, const std::string& vs, const char* fs, std::string* error) {
+  auto stage = [&](GLenum type, const std::string& body) -> GLuint {
     std::string src = gl::header(dialect) + body;
     const char* text = src.c_str();
     GLuint s = glCreateShader(type);
@@ -142,6 +143,7 @@ bool GlDevice::compile(Program& p, gl::Dialect dialect, const char* vs, const ch
 
 bool GlDevice::buildPrograms(gl::Dialect d, std::string* error) {
   return compile(lit_, d, gl::kLitVertex, gl::kLitFragment, error) &&
+         compile(litSkinned_, d, gl::skinnedDefines() + gl::kLitVertex, gl::kLitFragment, error) &&
          compile(quad_, d, gl::kQuadVertex, gl::kQuadFragment, error) &&
          compile(screen_, d, gl::kScreenVertex, gl::kScreenFragment, error) &&
          compile(sky_, d, gl::kSkyVertex, gl::kSkyFragment, error) &&
@@ -225,6 +227,19 @@ GlDevice::GpuMesh& GlDevice::meshFor(const Mesh& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  if (mesh.skinned()) {
+    if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.boneWeights().size() * sizeof(BoneWeights)),
+                 mesh.boneWeights().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, kBonesPerVertex, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(BoneWeights), reinterpret_cast<void*>(offsetof(BoneWeights, bones)));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, kBonesPerVertex, GL_FLOAT, GL_FALSE, sizeof(BoneWeights), reinterpret_cast<void*>(offsetof(BoneWeights, weights)));
+  } else {
+    glDisableVertexAttribArray(9);
+    glDisableVertexAttribArray(10);
+  }
   g.revision = mesh.revision();
   return g;
 }
@@ -333,29 +348,29 @@ void GlDevice::drawSky(const CameraView& v, const FrameDrawList& frame) {
   glDepthMask(GL_TRUE);
 }
 
-void GlDevice::setLights(const std::array<std::uint8_t, kMaxLightsPerObject>& ids, const FrameDrawList& frame) {
+void GlDevice::setLights(Program& p, const std::array<std::uint8_t, kMaxLightsPerObject>& ids, const FrameDrawList& frame) {
   float pos[32] = {0}, dir[32] = {0}, col[32] = {0}, par[32] = {0};
   int n = 0;
   for (std::uint8_t id : ids) {
     if (id == kNoLight || id >= frame.lights.size()) break;
     const LightData& l = frame.lights[id];
     float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
-    float p[4] = {l.position.x, l.position.y, l.position.z, type};
+    float at[4] = {l.position.x, l.position.y, l.position.z, type};
     float d[4] = {l.direction.x, l.direction.y, l.direction.z, 0};
     float c[4] = {toLinear(l.color.r) * l.intensity, toLinear(l.color.g) * l.intensity, toLinear(l.color.b) * l.intensity, 0};
     float q[4] = {l.range, l.cosOuter, l.cosInner, 0};
-    std::memcpy(pos + n * 4, p, sizeof p);
+    std::memcpy(pos + n * 4, at, sizeof at);
     std::memcpy(dir + n * 4, d, sizeof d);
     std::memcpy(col + n * 4, c, sizeof c);
     std::memcpy(par + n * 4, q, sizeof q);
     ++n;
   }
-  glUniform1i(lit_.loc("u_lightCount"), n);
+  glUniform1i(p.loc("u_lightCount"), n);
   if (n == 0) return;
-  glUniform4fv(lit_.loc("u_lightPosition"), n, pos);
-  glUniform4fv(lit_.loc("u_lightDirection"), n, dir);
-  glUniform4fv(lit_.loc("u_lightColor"), n, col);
-  glUniform4fv(lit_.loc("u_lightParams"), n, par);
+  glUniform4fv(p.loc("u_lightPosition"), n, pos);
+  glUniform4fv(p.loc("u_lightDirection"), n, dir);
+  glUniform4fv(p.loc("u_lightColor"), n, col);
+  glUniform4fv(p.loc("u_lightParams"), n, par);
 }
 
 void GlDevice::uploadInstances(const std::vector<DrawItem>& items) {
@@ -386,23 +401,23 @@ void GlDevice::bindInstances(std::size_t first) {
   glVertexAttribDivisor(8, 1);
 }
 
-void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
-  glUseProgram(lit_.id);
-  setMat4(lit_.loc("u_viewProjection"), v.projection * v.view);
-  glUniform3f(lit_.loc("u_cameraPosition"), v.position.x, v.position.y, v.position.z);
+void GlDevice::setLitUniforms(Program& p, const CameraView& v, const FrameDrawList& frame) {
+  glUseProgram(p.id);
+  setMat4(p.loc("u_viewProjection"), v.projection * v.view);
+  glUniform3f(p.loc("u_cameraPosition"), v.position.x, v.position.y, v.position.z);
   const RenderSettings& s = frame.settings;
   float fogMode = s.fog ? static_cast<float>(static_cast<int>(s.fogMode)) : 0.0f;
-  glUniform4f(lit_.loc("u_fog"), fogMode, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+  glUniform4f(p.loc("u_fog"), fogMode, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
   Vec3 fog = linear(s.fogColor);
-  glUniform3f(lit_.loc("u_fogColor"), fog.x, fog.y, fog.z);
-  glUniform1i(lit_.loc("u_fogPerVertex"), frame.perPixelFog ? 0 : 1);
+  glUniform3f(p.loc("u_fogColor"), fog.x, fog.y, fog.z);
+  glUniform1i(p.loc("u_fogPerVertex"), frame.perPixelFog ? 0 : 1);
   // Ambient colours are authored on-screen; the intensity scales them in linear terms.
   float amb = std::max(s.ambientIntensity, 0.0f);
   Vec3 sky = linear(s.ambientSkyColor) * amb, ground = linear(s.ambientGroundColor) * amb;
-  glUniform3f(lit_.loc("u_ambientSky"), sky.x, sky.y, sky.z);
-  glUniform3f(lit_.loc("u_ambientGround"), ground.x, ground.y, ground.z);
-  glUniform1f(lit_.loc("u_reflection"), s.reflectionIntensity);
-  glUniform1f(lit_.loc("u_exposure"), s.exposure);
+  glUniform3f(p.loc("u_ambientSky"), sky.x, sky.y, sky.z);
+  glUniform3f(p.loc("u_ambientGround"), ground.x, ground.y, ground.z);
+  glUniform1f(p.loc("u_reflection"), s.reflectionIntensity);
+  glUniform1f(p.loc("u_exposure"), s.exposure);
   // The rim takes the moon's colour and strength, or the sky's without one.
   Vec3 rim{toLinear(s.ambientSkyColor.r), toLinear(s.ambientSkyColor.g), toLinear(s.ambientSkyColor.b)};
   for (const LightData& l : frame.lights)
@@ -410,34 +425,39 @@ void GlDevice::setLitUniforms(const CameraView& v, const FrameDrawList& frame) {
       rim = {toLinear(l.color.r) * l.intensity, toLinear(l.color.g) * l.intensity, toLinear(l.color.b) * l.intensity};
       break;
     }
-  glUniform3f(lit_.loc("u_rim"), rim.x * s.rimLight, rim.y * s.rimLight, rim.z * s.rimLight);
-  glUniform1f(lit_.loc("u_closeShare"), kFogCloseShare);
-  glUniform1i(lit_.loc("u_mainTex"), 0);
-  glUniform1i(lit_.loc("u_emissionMap"), 1);
-  glUniform1i(lit_.loc("u_bumpMap"), 2);
+  glUniform3f(p.loc("u_rim"), rim.x * s.rimLight, rim.y * s.rimLight, rim.z * s.rimLight);
+  glUniform1f(p.loc("u_closeShare"), kFogCloseShare);
+  glUniform1i(p.loc("u_mainTex"), 0);
+  glUniform1i(p.loc("u_emissionMap"), 1);
+  glUniform1i(p.loc("u_bumpMap"), 2);
 }
 
-void GlDevice::setMaterialUniforms(Material& m) {
+void GlDevice::setMaterialUniforms(Program& p, Material& m) {
   Color c = m.color();
   Vec3 albedo = linear(c);
-  glUniform4f(lit_.loc("u_color"), albedo.x, albedo.y, albedo.z, c.a);
+  glUniform4f(p.loc("u_color"), albedo.x, albedo.y, albedo.z, c.a);
   Vec4 st = m.getVector("_MainTex_ST");
-  glUniform4f(lit_.loc("u_mainTexST"), st.x, st.y, st.z, st.w);
+  glUniform4f(p.loc("u_mainTexST"), st.x, st.y, st.z, st.w);
   TexturePtr main = m.mainTexture(), emissionMap = m.getTexture("_EmissionMap");
   Vec3 e = linear(m.getColor("_EmissionColor"));
-  glUniform3f(lit_.loc("u_emission"), e.x, e.y, e.z);
+  glUniform3f(p.loc("u_emission"), e.x, e.y, e.z);
   TexturePtr bump = m.getTexture("_BumpMap");
-  glUniform1f(lit_.loc("u_bumpScale"), bump ? m.getFloat("_BumpScale") : 0.0f);
-  glUniform1f(lit_.loc("u_glossiness"), clamp01(m.getFloat("_Glossiness")));
+  glUniform1f(p.loc("u_bumpScale"), bump ? m.getFloat("_BumpScale") : 0.0f);
+  glUniform1f(p.loc("u_glossiness"), clamp01(m.getFloat("_Glossiness")));
   ShaderKind kind = m.shader()->kind();
   bool glow = kind == ShaderKind::Glow;
   Color innerColor = m.hasProperty("_InnerColor") ? m.getColor("_InnerColor") : Color{1, 0.15f, 0.05f, 1};
   Vec3 inner = glow ? linear(innerColor) * m.getFloat("_InnerColorPower") : Vec3{};
-  glUniform3f(lit_.loc("u_inner"), inner.x, inner.y, inner.z);
-  glUniform1i(lit_.loc("u_unlit"), kind == ShaderKind::Unlit ? 1 : 0);
+  glUniform3f(p.loc("u_inner"), inner.x, inner.y, inner.z);
+  glUniform1i(p.loc("u_unlit"), kind == ShaderKind::Unlit ? 1 : 0);
   bindTexture(0, textureFor(main.get(), white_));
   bindTexture(1, textureFor(emissionMap.get(), white_));
   bindTexture(2, textureFor(bump.get(), flatNormal_));
+}
+
+void GlDevice::setSkin(const DrawItem& item) {
+  int bones = std::min(item.boneCount, gl::kMaxSkinBones);
+  if (item.skin && bones > 0) glUniform4fv(litSkinned_.loc("u_bones"), bones * 3, item.skin);
 }
 
 void GlDevice::drawOpaque(const CameraView& v, const FrameDrawList& frame) {
@@ -449,28 +469,39 @@ void GlDevice::drawOpaque(const CameraView& v, const FrameDrawList& frame) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  setLitUniforms(v, frame);
 
   uploadInstances(v.opaque);
 
-  Material* current = nullptr;
-  std::uint64_t currentRevision = 0;
-  for (const DrawBatch& batch : v.opaqueBatches) {
-    if (batch.count == 0) continue;
-    const DrawItem& first = v.opaque[batch.first];
-    if (first.material != current || first.material->revision() != currentRevision) {
-      current = first.material;
-      currentRevision = current->revision();
-      setMaterialUniforms(*current);
+  // Rigid meshes first, then the skinned bodies through their own program
+  // (each body its own draw, bent by its own bones).
+  for (bool skinnedPass : {false, true}) {
+    Program& p = skinnedPass ? litSkinned_ : lit_;
+    bool programSet = false;
+    Material* current = nullptr;
+    std::uint64_t currentRevision = 0;
+    for (const DrawBatch& batch : v.opaqueBatches) {
+      if (batch.count == 0) continue;
+      const DrawItem& first = v.opaque[batch.first];
+      if ((first.skin != nullptr) != skinnedPass) continue;
+      if (!programSet) {
+        setLitUniforms(p, v, frame);
+        programSet = true;
+      }
+      if (first.material != current || first.material->revision() != currentRevision) {
+        current = first.material;
+        currentRevision = current->revision();
+        setMaterialUniforms(p, *current);
+      }
+      setLights(p, batch.lights, frame);
+      if (skinnedPass) setSkin(first);
+      GpuMesh& g = meshFor(*first.mesh);
+      glBindVertexArray(g.vao);
+      bindInstances(batch.first);
+      const Submesh& sub = first.mesh->submeshes()[first.submesh];
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4),
+                              static_cast<GLsizei>(batch.count));
     }
-    setLights(batch.lights, frame);
-    GpuMesh& g = meshFor(*first.mesh);
-    glBindVertexArray(g.vao);
-    bindInstances(batch.first);
-    const Submesh& sub = first.mesh->submeshes()[first.submesh];
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * 4),
-                            static_cast<GLsizei>(batch.count));
   }
   glBindVertexArray(0);
 }
@@ -483,12 +514,20 @@ void GlDevice::drawTransparent(const CameraView& v, const FrameDrawList& frame) 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
-  setLitUniforms(v, frame);
   uploadInstances(v.transparent);
+  bool set[2] = {false, false};
   for (std::size_t i = 0; i < v.transparent.size(); ++i) {
     const DrawItem& item = v.transparent[i];
-    setMaterialUniforms(*item.material);
-    setLights(item.lights, frame);
+    bool skinned = item.skin != nullptr;
+    Program& p = skinned ? litSkinned_ : lit_;
+    if (!set[skinned]) {
+      setLitUniforms(p, v, frame);
+      set[skinned] = true;
+    }
+    glUseProgram(p.id);
+    setMaterialUniforms(p, *item.material);
+    setLights(p, item.lights, frame);
+    if (skinned) setSkin(item);
     GpuMesh& g = meshFor(*item.mesh);
     glBindVertexArray(g.vao);
     bindInstances(i);
@@ -654,6 +693,7 @@ void GlDevice::evictUnused() {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ebo);
+      if (it->second.skinVbo) glDeleteBuffers(1, &it->second.skinVbo);
       it = meshes_.erase(it);
     } else {
       ++it;

@@ -41,7 +41,7 @@ class GlDevice final : public RenderDevice {
     GLint loc(const char* name);
   };
   struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0, skinVbo = 0;
     std::uint64_t revision = 0;
     std::uint64_t lastUsed = 0;
   };
@@ -57,7 +57,7 @@ class GlDevice final : public RenderDevice {
 
   GlDevice() = default;
   bool buildPrograms(gl::Dialect dialect, std::string* error);
-  bool compile(Program& p, gl::Dialect dialect, const char* vs, const char* fs, std::string* error);
+  bool compile(Program& p, gl::Dialect dialect, const std::string& vs, const char* fs, std::string* error);
   void ensureTargets(int sceneW, int sceneH, int frameW, int frameH);
   void makeTarget(Target& t, int w, int h, bool withDepth);
   void freeTarget(Target& t);
@@ -68,16 +68,18 @@ class GlDevice final : public RenderDevice {
   void drawOpaque(const CameraView& v, const FrameDrawList& frame);
   void drawTransparent(const CameraView& v, const FrameDrawList& frame);
   void drawQuads(const CameraView& v, const FrameDrawList& frame);
-  void setLights(const std::array<std::uint8_t, kMaxLightsPerObject>& ids, const FrameDrawList& frame);
-  void setLitUniforms(const CameraView& v, const FrameDrawList& frame);
+  void setLights(Program& p, const std::array<std::uint8_t, kMaxLightsPerObject>& ids, const FrameDrawList& frame);
+  void setLitUniforms(Program& p, const CameraView& v, const FrameDrawList& frame);
   void uploadInstances(const std::vector<DrawItem>& items);
   void bindInstances(std::size_t first);
-  void setMaterialUniforms(Material& m);
+  void setMaterialUniforms(Program& p, Material& m);
+  void setSkin(const DrawItem& item);
   void runImageEffects(const CameraView& v);
   void evictUnused();
 
   gl::Dialect dialect_ = gl::Dialect::Core33;
-  Program lit_, quad_, screen_, sky_, copy_, blood_;
+  // lit_ draws rigid meshes, litSkinned_ skinned bodies.
+  Program lit_, litSkinned_, quad_, screen_, sky_, copy_, blood_;
   // Per instance: its model matrix and draw distance.
   struct Instance {
     float model[16];

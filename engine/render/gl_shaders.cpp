@@ -40,6 +40,10 @@ std::string header(Dialect dialect) {
   return std::string(version) + kFogVisibility;
 }
 
+std::string skinnedDefines() {
+  return "#define GS_SKINNED\n#define GS_MAX_BONES " + std::to_string(kMaxSkinBones) + "\n";
+}
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -50,6 +54,13 @@ layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
 layout(location = 8) in float a_drawDistance;
+#ifdef GS_SKINNED
+// Skinned bodies: up to two bones move each vertex, and each bone's
+// matrix arrives as three rows.
+layout(location = 9) in vec2 a_boneIndices;
+layout(location = 10) in vec2 a_boneWeights;
+uniform vec4 u_bones[GS_MAX_BONES * 3];
+#endif
 
 uniform mat4 u_viewProjection;
 uniform vec3 u_cameraPosition;
@@ -68,9 +79,25 @@ flat out float v_drawDistance;
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-  vec4 world = model * vec4(a_position, 1.0);
+  vec4 local = vec4(a_position, 1.0);
+  vec3 localNormal = a_normal;
+#ifdef GS_SKINNED
+  ivec2 b = ivec2(a_boneIndices + 0.5) * 3;
+  vec2 w = a_boneWeights;
+  vec4 r0 = u_bones[b.x] * w.x + u_bones[b.y] * w.y;
+  vec4 r1 = u_bones[b.x + 1] * w.x + u_bones[b.y + 1] * w.y;
+  vec4 r2 = u_bones[b.x + 2] * w.x + u_bones[b.y + 2] * w.y;
+  local = vec4(dot(r0, local), dot(r1, local), dot(r2, local), 1.0);
+  localNormal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
+  // The bones carry the body into the world (its model is the identity):
+  // no normal matrix to work out per vertex.
+  vec4 world = local;
+  v_normal = normalize(localNormal);
+#else
+  vec4 world = model * local;
+  v_normal = normalize(transpose(inverse(mat3(model))) * localNormal);
+#endif
   v_worldPosition = world.xyz;
-  v_normal = normalize(transpose(inverse(mat3(model))) * a_normal);
   v_uv = a_uv * u_mainTexST.xy + u_mainTexST.zw;
   // Linear here, once a vertex, rather than once a pixel.
   v_color = vec4(pow(max(a_color.rgb, vec3(0.0)), vec3(2.2)), a_color.a);

@@ -11,6 +11,11 @@ enum class Dialect { Core33, Es30 };
 // The version line (and precision defaults for ES) to put before a body.
 std::string header(Dialect dialect);
 
+// The most bones a skinned body's draw takes.
+inline constexpr int kMaxSkinBones = 32;
+// Put after the header: the lit vertex program then skins.
+std::string skinnedDefines();
+
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kQuadVertex;

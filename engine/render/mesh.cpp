@@ -17,16 +17,6 @@ namespace gs {
 
 namespace {
 
-// Puts every triangle of the range into the outward winding.
-void orientTriangles(std::vector<Vertex>& v, std::vector<std::uint32_t>& idx, std::size_t firstIndex) {
-  for (std::size_t i = firstIndex; i + 2 < idx.size(); i += 3) {
-    const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
-    Vec3 face = cross(b.position - a.position, c.position - a.position);
-    Vec3 n = a.normal + b.normal + c.normal;
-    if (dot(face, n) < 0) std::swap(idx[i + 1], idx[i + 2]);
-  }
-}
-
 struct Builder {
   std::vector<Vertex> v;
   std::vector<std::uint32_t> idx;
@@ -46,7 +36,7 @@ struct Builder {
     quad(a, b, c, d);
   }
   std::shared_ptr<Mesh> finish(const std::string& name) {
-    orientTriangles(v, idx, 0);
+    orientOutward(v, idx);
     auto m = std::make_shared<Mesh>(name);
     m->addTriangles(v, idx, 0);
     return m;
@@ -92,6 +82,15 @@ float numberOr(const Json& j, const char* key, float fallback) {
 
 }  // namespace
 
+void orientOutward(const std::vector<Vertex>& v, std::vector<std::uint32_t>& idx) {
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+    Vec3 face = cross(b.position - a.position, c.position - a.position);
+    Vec3 n = a.normal + b.normal + c.normal;
+    if (dot(face, n) < 0) std::swap(idx[i + 1], idx[i + 2]);
+  }
+}
+
 bool Bounds::contains(Vec3 p) const {
   Vec3 lo = min(), hi = max();
   return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
@@ -113,6 +112,8 @@ Mesh::Mesh(std::string name) : name_(std::move(name)) {}
 
 void Mesh::addTriangles(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, int submesh) {
   if (submesh < 0) submesh = 0;
+  // New vertices have no weights: the mesh is rigid until they are set again.
+  boneWeights_.clear();
   std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   // Submeshes stay contiguous in the index list: insert at the end of ours.
@@ -133,6 +134,18 @@ void Mesh::addTriangles(const std::vector<Vertex>& vertices, const std::vector<s
   ++revision_;
 }
 
+void Mesh::setColors(Color c) {
+  for (Vertex& v : vertices_) v.color = c;
+  ++revision_;
+}
+
+bool Mesh::setBoneWeights(std::vector<BoneWeights> weights) {
+  if (weights.size() != vertices_.size()) return false;
+  boneWeights_ = std::move(weights);
+  ++revision_;
+  return true;
+}
+
 void Mesh::append(const Mesh& part, const Mat4& placement, Color tint, int submesh) {
   std::vector<Vertex> vs = part.vertices_;
   for (Vertex& v : vs) {
@@ -142,7 +155,7 @@ void Mesh::append(const Mesh& part, const Mat4& placement, Color tint, int subme
   }
   std::vector<std::uint32_t> idx = part.indices_;
   // A mirroring placement flips the winding; put it back.
-  orientTriangles(vs, idx, 0);
+  orientOutward(vs, idx);
   addTriangles(vs, idx, submesh);
 }
 

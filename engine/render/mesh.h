@@ -46,6 +46,16 @@ struct Vertex {
   Color color;  // multiplied with the material colour
 };
 
+// Up to two bones move a vertex of a skinned mesh (the two either side of
+// a joint), by weights that sum to 1 (indices into the skin's bone palette;
+// an unused slot weighs 0). Two, not four: the software renderer skins
+// every vertex on one thread, and a body's joints never need more.
+inline constexpr int kBonesPerVertex = 2;
+struct BoneWeights {
+  std::uint8_t bones[kBonesPerVertex] = {0, 0};
+  float weights[kBonesPerVertex] = {1, 0};
+};
+
 struct Submesh {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
@@ -62,9 +72,17 @@ class Mesh final : public Object {
   std::size_t triangleCount() const { return indices_.size() / 3; }
   std::uint64_t revision() const { return revision_; }
 
+  // A skinned mesh's weights, one per vertex (empty for a rigid mesh).
+  const std::vector<BoneWeights>& boneWeights() const { return boneWeights_; }
+  bool skinned() const { return !boneWeights_.empty(); }
+  // False (and nothing changed) unless there is one entry per vertex.
+  bool setBoneWeights(std::vector<BoneWeights> weights);
+
   // Appends another mesh placed by `placement`, tinted, into a submesh
   // (created as needed); normals follow the placement's rotation.
   void append(const Mesh& part, const Mat4& placement, Color tint = Color::white(), int submesh = 0);
+  // Paints every vertex one colour (a stain fading out).
+  void setColors(Color c);
   // Appends raw triangles (indices relative to the first new vertex).
   void addTriangles(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices, int submesh = 0);
 
@@ -86,11 +104,16 @@ class Mesh final : public Object {
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;
+  std::vector<BoneWeights> boneWeights_;
   Bounds bounds_;
   std::uint64_t revision_ = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
+
+// Puts every triangle into the outward winding (clockwise seen from
+// outside), judged by its vertices' normals; for meshes built by hand.
+void orientOutward(const std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
 
 template <>
 struct FieldCodec<MeshPtr> {

@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/view_culling.h"
 
@@ -31,6 +32,26 @@ void eraseOne(std::vector<T*>& v, T* item) {
 
 Material* defaultMaterial() {
   static MaterialPtr m = std::make_shared<Material>(Shader::standard(), "Default-Material");
+  return m.get();
+}
+
+// The soft dark patch on the ground under a character: without shadow
+// maps, it sets the feet on the street instead of floating over it.
+constexpr float kContactShadowSize = 1.0f;   // metres across
+constexpr float kContactShadowLift = 0.02f;  // metres over the ground, above stains
+Material* contactShadowMaterial() {
+  static MaterialPtr m = [] {
+    auto mat = std::make_shared<Material>(Shader::standard(), "Contact Shadow");
+    mat->setColor({0, 0, 0, 0.6f});
+    mat->setTexture("_MainTex", Texture::find("soft_dot"));
+    mat->setFloat("_Glossiness", 0);
+    mat->setFloat("_RenderQueue", 2900);
+    return mat;
+  }();
+  return m.get();
+}
+const Mesh* contactShadowMesh() {
+  static MeshPtr m = Mesh::plane({1, 1});
   return m.get();
 }
 
@@ -153,7 +174,8 @@ void RenderSystem::buildFrame(FrameDrawList& out) {
   for (Camera* c : cams)
     if (c->gameObject().compareTag("MainCamera")) eye = c->transform().position();
 
-  // 2. Lights.
+  // 2. Lights (and the stains' age, for their fading).
+  decals_.update(static_cast<float>(world_.time().time));
   eye_ = eye;
   gatherLights(out, std::max(quality.pixelLights, 0));
 
@@ -218,6 +240,12 @@ const std::array<std::uint8_t, kMaxLightsPerObject>& RenderSystem::lightsOf(std:
   auto& list = rendererLights_[renderer];
   if (lightsStamp_[renderer] == frameStamp_) return list;
   lightsStamp_[renderer] = frameStamp_;
+  chooseLights(bounds, out, list);
+  return list;
+}
+
+void RenderSystem::chooseLights(const Bounds& bounds, FrameDrawList& out,
+                                std::array<std::uint8_t, kMaxLightsPerObject>& list) {
   list.fill(kNoLight);
   int n = 0;
   for (; n < directionalCount_; ++n) list[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(n);
@@ -243,7 +271,10 @@ const std::array<std::uint8_t, kMaxLightsPerObject>& RenderSystem::lightsOf(std:
     }
     list[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(at);
   }
-  return list;
+}
+
+void RenderSystem::addStain(Vec3 point, Vec3 normal, float size) {
+  decals_.add(point, normal, size, static_cast<float>(world_.time().time));
 }
 
 int DrawItem::lightCount() const {
@@ -279,25 +310,64 @@ void RenderSystem::buildView(Camera& camera, CameraView& v, FrameDrawList& out) 
     Renderer* r = renderers_[ri];
     int layer = r->gameObject().layer();
     if (!mask.contains(layer)) continue;
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr || !mr->mesh || mr->mesh->indices().empty()) continue;
-    const Mat4& model = mr->transform().localToWorld();
-    Bounds b = mr->mesh->bounds().transformed(model);
+    const Mesh* mesh = nullptr;
+    Mat4 model;
+    Bounds b;
+    auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+    if (skinned) {
+      // Its bones bound it; a body is built the first time a camera sees it.
+      b = skinned->worldBounds();
+      mesh = skinned->mesh().get();
+    } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh) {
+      mesh = mr->mesh.get();
+      model = mr->transform().localToWorld();
+      b = mesh->bounds().transformed(model);
+      if (mesh->indices().empty()) continue;
+    } else {
+      continue;
+    }
     float reach = v.drawDistance;
     if (layer >= 0 && static_cast<std::size_t>(layer) < layerDistances.size() && layerDistances[static_cast<std::size_t>(layer)] > 0)
       reach = std::min(reach, layerDistances[static_cast<std::size_t>(layer)]);
     if (!volume.withinDistance(b, reach) || !volume.inFrustum(b)) continue;
+    if (skinned) {
+      if (!skinned->prepare() || skinned->mesh()->indices().empty()) continue;
+      mesh = skinned->mesh().get();
+    }
     r->setVisibleForFrame(true);
     float depth = dot(b.center - v.position, v.forward);
     const auto& lights = lightsOf(ri, b, out);
-    const auto& subs = mr->mesh->submeshes();
+    const float* skin = nullptr;
+    int boneCount = 0;
+    if (skinned) {
+      const auto& palette = skinned->palette(frameStamp_);
+      skin = palette.empty() ? nullptr : palette.front().data();
+      boneCount = static_cast<int>(palette.size());
+    }
+    const auto& subs = mesh->submeshes();
     for (std::size_t s = 0; s < subs.size(); ++s) {
       if (subs[s].indexCount == 0) continue;
       Material* m = nullptr;
       if (!r->materials.empty()) m = r->materials[std::min(s, r->materials.size() - 1)].get();
       if (!m) m = defaultMaterial();
-      DrawItem item{mr->mesh.get(), static_cast<int>(s), m, model, depth, reach, lights};
+      DrawItem item{mesh, static_cast<int>(s), m, model, depth, reach, lights, skin, boneCount};
       (m->transparent() ? v.transparent : v.opaque).push_back(item);
+    }
+    if (skinned) {
+      // Under the hips, on the ground the character's object stands on.
+      Vec3 under = skinned->rootBone ? skinned->rootBone->position() : skinned->transform().position();
+      under.y = skinned->transform().position().y + kContactShadowLift;
+      Mat4 place = Mat4::trs(under, Quat(), {kContactShadowSize, 1, kContactShadowSize});
+      v.transparent.push_back({contactShadowMesh(), 0, contactShadowMaterial(), place, depth, reach, lights});
+    }
+  }
+  if (mask.contains(0)) {
+    for (const Decals::Stain& stain : decals_.stains()) {
+      if (!volume.withinDistance(stain.bounds, v.drawDistance) || !volume.inFrustum(stain.bounds)) continue;
+      DrawItem item{stain.mesh.get(), 0, decals_.material(), Mat4{}, dot(stain.bounds.center - v.position, v.forward),
+                    v.drawDistance, {}};
+      chooseLights(stain.bounds, out, item.lights);
+      v.transparent.push_back(item);
     }
   }
   sortNearestGroupsFirst(v.opaque);

@@ -14,6 +14,9 @@
 //      (so the device draws each group instanced), the groups and the items
 //      in them nearest first (so hidden pixels are not shaded); transparent
 //      ones back to front
+//      Skinned bodies read their bones' poses once a frame, and only when
+//      a camera sees them
+//      Blood stains the camera sees go with the transparent items
 //   4. particles and 3-D text as camera-facing quads
 // Renderers seen by a camera are marked visible for the frame. Without a
 // drawing device (headless) draw() builds nothing; tests call buildFrame.
@@ -26,6 +29,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/decals.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/light_choice.h"
@@ -54,6 +58,11 @@ struct DrawItem {
   // The lights that shade it, as indices into FrameDrawList::lights, the
   // directional ones first; kNoLight ends the list.
   std::array<std::uint8_t, kMaxLightsPerObject> lights{};
+  // A skinned body's bone matrices, three rows of four floats per bone
+  // (null for a rigid mesh); they carry its vertices into the world, and
+  // `model` is then the identity.
+  const float* skin = nullptr;
+  int boneCount = 0;
   int lightCount() const;
 };
 
@@ -152,12 +161,19 @@ class RenderSystem final : public WorldSystem {
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }
 
+  // A blood stain `size` metres across on the surface at `point` facing
+  // `normal`; it holds, fades and goes on the world's game time.
+  void addStain(Vec3 point, Vec3 normal, float size);
+  const Decals& decals() const { return decals_; }
+
  private:
   void gatherLights(FrameDrawList& out, int localBudget);
   void buildView(Camera& camera, CameraView& view, FrameDrawList& out);
   // The lights of a seen renderer (by index in renderers_), chosen once a frame.
   const std::array<std::uint8_t, kMaxLightsPerObject>& lightsOf(std::size_t renderer, const Bounds& bounds,
                                                                  FrameDrawList& out);
+  // The lights that reach `bounds`, the directional ones first.
+  void chooseLights(const Bounds& bounds, FrameDrawList& out, std::array<std::uint8_t, kMaxLightsPerObject>& list);
   World& world_;
   RenderSettings settings_;
   FrameDrawList frame_;
@@ -166,6 +182,7 @@ class RenderSystem final : public WorldSystem {
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<TextMesh*> texts_;
+  Decals decals_;
 
   // This frame's light choice.
   Vec3 eye_;

@@ -105,6 +105,19 @@ TexturePtr makeGenerated(const std::string& name) {
       float shade = 0.55f + 0.45f * fractalNoise(u * 2, v * 2, 17);
       return Color{0.45f * shade, 0.02f, 0.02f, s};
     });
+  if (name == "blood_stain")
+    // A stain left on a wall or the ground: a ragged pool and the drops
+    // thrown round it, in white (a decal's colour tints it).
+    return generate(name, 128, [](float u, float v) {
+      float du = u - 0.5f, dv = v - 0.5f;
+      float d = std::sqrt(du * du + dv * dv) * 2;
+      float ragged = fractalNoise(u, v, 23);
+      float pool = clamp01((0.62f - d + (ragged - 0.5f) * 0.45f) * 8.0f);
+      float drops = clamp01((fractalNoise(u * 2, v * 2, 29) - 0.74f) * 12.0f) * clamp01((1 - d) * 1.5f);
+      float a = std::max(pool, drops);
+      float shade = 0.75f + 0.25f * ragged;
+      return Color{shade, shade, shade, a};
+    });
   if (name == "blood_normal") {
     // Normals from the slope of the splatter, so drops catch the light.
     const int size = 256;

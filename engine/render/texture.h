@@ -6,7 +6,8 @@
 // ("compass_strip" reads content/textures/compass_strip.png) or as one of the
 // generated textures the game draws without artists:
 //   "white", "black", "normal_flat", "noise", "checker", "soft_dot" (a round
-//   particle), "spark", "smoke", "blood_splatter", "blood_normal",
+//   particle), "spark", "smoke", "blood_splatter", "blood_normal", "blood_stain" (a
+//   stain for decals),
 //   "compass_strip" (a 360-degree heading strip, N at both ends).
 // Depends on stb_image for files.
 #pragma once

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "game/ai/ai_sound_emitter.h"
 #include "game/ai/game_scene_manager.h"
 #include "game/progress/player_pref.h"
@@ -202,6 +203,27 @@ int AIZombieStateMachine::hitTypeFor(Vec3 position, Rigidbody* bodyPart, int hit
   return 0;
 }
 
+namespace {
+
+// The blood a hit throws stains what is behind the zombie within reach,
+// else the ground under the wound. Only the picture changes: the casts
+// touch nothing, and the stain's size comes from where it lands, not from
+// the game's random numbers.
+void stainBehind(World& world, Vec3 position, Vec3 force, int geometryLayers) {
+  constexpr float kReach = 2.5f;  // metres the blood flies
+  RenderSystem* render = world.findSystem<RenderSystem>();
+  if (!render) return;
+  RaycastHit hit;
+  Vec3 flight = force.sqrMagnitude() > 1e-6f ? force.normalized() : Vec3{0, -1, 0};
+  bool landed = Physics::raycast(position, flight, hit, kReach, geometryLayers, QueryTriggerInteraction::Ignore) ||
+                Physics::raycast(position, {0, -1, 0}, hit, kReach, geometryLayers, QueryTriggerInteraction::Ignore);
+  if (!landed) return;
+  float spread = std::fabs(std::sin(hit.point.x * 12.9898f + hit.point.z * 78.233f + hit.point.y * 37.719f));
+  render->addStain(hit.point, hit.normal, 0.45f + 0.45f * spread);
+}
+
+}  // namespace
+
 void AIZombieStateMachine::TakeDamage(Vec3 position, Vec3 force, int damage, Rigidbody* bodyPart, int hitDirection) {
   const int h0 = _health;
   const bool strong = force.magnitude() > kStrongHitForce;
@@ -213,6 +235,7 @@ void AIZombieStateMachine::TakeDamage(Vec3 position, Vec3 force, int damage, Rig
       blood->simulationSpace = SimulationSpace::World;
       blood->Emit(kBloodBurst);
     }
+  stainBehind(world(), position, force, _geometryLayers.value);
 
   bool reanimate = _reanimate && _dontReanimateOverride <= 0;
 

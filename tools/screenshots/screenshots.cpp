@@ -7,6 +7,7 @@
 //   gs_screenshots --weapon SniperRifle --shot frame:120:/tmp/sniper.png
 //   gs_screenshots --scene Environment --at Start_Shops --bot off --shot frame:30:docs/town-shops.png
 //   gs_screenshots --scene MainMenu --bot off --click 20:SHOP --shot frame:80:docs/menu-shop.png
+//   gs_screenshots --bot off --crowd 8:9 --shot frame:50:docs/look-crowd.png
 //
 // Runs under Xvfb with Mesa's software renderer like the game. The set-up
 // is the game's own (app/game_setup.h): the same input routing, touch
@@ -29,6 +30,7 @@
 #include "game/missions/mission_start.h"
 #include "game/autoplay/screen_button.h"
 #include "game/weapons/changing_gun.h"
+#include "tools/screenshots/crowd.h"
 #include "tools/screenshots/data_folder.h"
 #include "tools/screenshots/shot_moments.h"
 #include "tools/screenshots/viewpoint.h"
@@ -39,7 +41,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: gs_screenshots [--scene NAME] [--seed N] [--frame-time S] [--max-frames N]\n"
     "                      [--size WxH] [--data-dir DIR] [--weapon BUTTON] [--bot on|off] [--mission N] [--at PLACE]\n"
-    "                      [--click N:LABEL ...] [--key N:KEY ...] --shot WHEN:N:FILE ...\n"
+    "                      [--click N:LABEL ...] [--key N:KEY ...] [--crowd N:METRES] --shot WHEN:N:FILE ...\n"
     "  WHEN:N  frame:N   at frame N\n"
     "          flash:N   at the first muzzle flash from frame N on\n"
     "          kill:N    N frames after the first zombie dies\n"
@@ -57,7 +59,9 @@ constexpr const char* kUsage =
     "  --click N:LABEL   at frame N, tap the interface button labelled LABEL as a finger would\n"
     "                    (the menus: --click 20:SHOP); clicks run in the order given\n"
     "  --key N:KEY       at frame N, press and release the key named KEY (SDL's names: Down,\n"
-    "                    Tab, Return, Escape), as a keyboard player would\n";
+    "                    Tab, Return, Escape), as a keyboard player would\n"
+    "  --crowd N:METRES  N zombies (1 to 40) of the scene's walker template, in rows METRES\n"
+    "                    ahead of the player and facing it, from the first frame\n";
 
 // A tap on a button, found by its label, at a frame.
 struct Click {
@@ -76,6 +80,8 @@ struct Options {
   bool bot = true;
   std::string at;  // a place to start at; empty keeps the player's spawn point
   int mission = -1;  // a mission to play, as level selection would choose it; -1 for none
+  int crowd = 0;     // zombies gathered ahead of the player; 0 for none
+  float crowdDistance = 0;
   std::vector<ShotMoment> shots;
   std::vector<Click> clicks;
   std::vector<Click> keys;  // the label is a key's name
@@ -118,6 +124,12 @@ std::string parse(int argc, char** argv, Options& o) {
         std::string name = v.substr(colon + 1);
         if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN) return "--key: no key is named '" + name + "'";
         o.keys.push_back({std::stol(v.substr(0, colon)), name});
+      }
+      else if (a == "--crowd") {
+        std::size_t colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 >= v.size()) return "--crowd needs N:METRES, not '" + v + "'";
+        o.crowd = std::stoi(v.substr(0, colon));
+        o.crowdDistance = std::stof(v.substr(colon + 1));
       }
       else if (a == "--shot") {
         ShotMoment m;
@@ -171,6 +183,12 @@ int run(const Options& o) {
   }
   if (!o.at.empty()) {
     if (std::string e = standPlayerAt(world, o.at); !e.empty()) {
+      log("gs_screenshots: " + e);
+      return 1;
+    }
+  }
+  if (o.crowd > 0) {
+    if (std::string e = gatherCrowd(world, o.crowd, o.crowdDistance); !e.empty()) {
       log("gs_screenshots: " + e);
       return 1;
     }

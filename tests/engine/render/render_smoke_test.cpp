@@ -19,6 +19,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_platform.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/anim/skeleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -426,6 +428,54 @@ TEST_F(RenderSmoke, ShouldFadeIntoTheFogColourAtTheFarClip) {
   EXPECT_NEAR(edge.g, sky.g, 0.06f);
   EXPECT_NEAR(edge.b, sky.b, 0.06f);
   EXPECT_GT(sky.g, sky.r) << "the horizon has the fog's colour";
+}
+
+// A skinned body on the GPU: it stands where its bones are, and raising a
+// bone (as the animator or a ragdoll would) carries the arm with it.
+TEST_F(RenderSmoke, ShouldDrawASkinnedBodyThatFollowsItsBones) {
+  World world;
+  buildScene(world);
+  world.find("Crate")->setActive(false);
+  camera->transform().setPosition({0, 1.1f, -3.2f});
+  camera->transform().lookAt({0, 1.0f, 0});
+  camera->backgroundColor = {0, 0, 0, 1};
+  // Lit from the camera's side, so the body is bright against black.
+  world.find("Moon")->transform().setForward(Vec3{0.2f, -0.3f, 1}.normalized());
+  world.find("Ground")->setActive(false);
+  SceneObject& figure = world.create("Figure");
+  Transform* hips = buildSkeleton(world, figure.transform(), SkeletonSpec::mannequin());
+  auto& body = figure.addComponent<SkinnedMeshRenderer>();
+  body.rootBone.reset(hips);
+  body.seed = 3;
+  body.material().setColor({1, 1, 1, 1});
+
+  Transform* arm = figure.transform().find("Hips/Spine/Chest/UpperChest/LeftShoulder/LeftUpperArm");
+  Transform* hand = figure.transform().find("Hips/Spine/Chest/UpperChest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand");
+  ASSERT_NE(arm, nullptr);
+  ASSERT_NE(hand, nullptr);
+  Vec3 chest = camera->worldToScreenPoint({0, 1.25f, 0});
+  Vec3 head = camera->worldToScreenPoint({0, 1.68f, 0});
+  Vec3 handDown = camera->worldToScreenPoint(hand->position() + Vec3{0, -0.05f, 0});
+  Vec3 beside = camera->worldToScreenPoint({-0.8f, 1.45f, 0});
+
+  world.step(1.0f / 60.0f);
+  Pixels rest = frame();
+  EXPECT_TRUE(body.isVisible());
+  EXPECT_GT(rest.brightness(chest, 2), 20) << "the torso is drawn";
+  EXPECT_GT(rest.brightness(head, 2), 20) << "the head is drawn";
+  EXPECT_GT(rest.brightness(handDown, 1), 20) << "the hand hangs by the hip";
+  EXPECT_LT(rest.brightness(beside, 1), 3) << "nothing out to the side";
+
+  // The arm raised out to the side, level with the shoulder.
+  arm->setLocalRotation(Quat::euler({0, 0, -90}));
+  Vec3 handOut = camera->worldToScreenPoint(hand->position());
+  ASSERT_LT(handOut.x, beside.x + 40) << "the raised hand lies out to the side";
+  world.step(1.0f / 60.0f);
+  Pixels raised = frame();
+  EXPECT_LT(raised.brightness(handDown, 1), 3) << "the hand has left the hip";
+  EXPECT_GT(raised.brightness(camera->worldToScreenPoint(hand->position() + (hand->position() - arm->position()).normalized() * 0.05f), 1), 20)
+      << "the hand is drawn where its bone went";
+  EXPECT_NEAR(raised.brightness(chest, 2), rest.brightness(chest, 2), 6) << "the torso stays";
 }
 
 }  // namespace
