@@ -109,14 +109,16 @@ def walk(rig):
     return bob(rig, 0.8, ZERO, ZERO, 0.011, 0.012, 1.4)
 
 
-RUN_OFFSET = [-0.035, -0.055, -0.03]  # metres: the weapon lowered and drawn in
-RUN_TURN = [14, -24, 16]              # degrees: muzzle down and across the body, canted
+# Lowered and turned across the body, but no further than keeps the gun in
+# the frame: lower, and a run's footfalls took it out of sight.
+RUN_OFFSET = [-0.025, -0.03, -0.02]  # metres: the weapon lowered and drawn in
+RUN_TURN = [8, -16, 12]              # degrees: muzzle down and across the body, canted
 
 
 def run(rig, one_handed=False):
     if one_handed:
         return bob(rig, 0.5, [0, -0.03, -0.02], [10, 0, 0], 0.02, 0.03, 4)
-    return bob(rig, 0.5, RUN_OFFSET, RUN_TURN, 0.022, 0.028, 3.5)
+    return bob(rig, 0.5, RUN_OFFSET, RUN_TURN, 0.018, 0.02, 3.0)
 
 
 def aim(rig, offset):
