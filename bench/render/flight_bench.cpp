@@ -148,6 +148,11 @@ int run(const Options& opt) {
       return 1;
     }
     camera = &takeOverCameras(*world);
+    // A scene's start switches cameras on too (the flight over the town
+    // before the first mission): after its first frame they are off again.
+    world->step(kFrame);
+    for (Camera* c : world->system<RenderSystem>().cameras())
+      if (c != camera) c->setEnabled(false);
   }
   FlightPath path(route, false);
   Transform& eye = camera->transform();

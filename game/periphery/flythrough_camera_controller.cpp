@@ -45,7 +45,14 @@ void FlythroughCameraController::onCreated() {
 
 void FlythroughCameraController::onStart() {
   if (SceneObject* main = world().find("Main Camera")) playerCamera.reset(main->getComponent<Camera>());
-  if (Camera* c = playerCamera.get()) c->farClipPlane = kFlightFarClip;
+  if (Camera* c = playerCamera.get()) {
+    c->farClipPlane = kFlightFarClip;
+    // The flight's picture covers the player's whole view: the player's
+    // camera draws nothing under it rather than the town a second time.
+    playerLayers_ = c->cullingMask;
+    c->cullingMask = LayerMask{0};
+    flying_ = true;
+  }
   invoke("moveCAmera", staytimeflycamera);
 }
 
@@ -63,7 +70,11 @@ void FlythroughCameraController::SlidePercentage(float p) { percentage = p; }
 void FlythroughCameraController::StartAnimation() { log("start animation"); }
 
 void FlythroughCameraController::CompleteAniamtion() {
-  if (Camera* c = playerCamera.get()) c->farClipPlane = static_cast<float>(cameraFarplan);
+  if (Camera* c = playerCamera.get()) {
+    c->farClipPlane = static_cast<float>(cameraFarplan);
+    if (flying_) c->cullingMask = playerLayers_;
+  }
+  flying_ = false;
   if (SceneObject* flight = FlayingCamera.get()) world().destroy(flight);
 }
 

@@ -51,6 +51,10 @@ class FlythroughCameraController : public Component {
   void onCreated() override;
   void onStart() override;
   void drawInterface() override;
+
+ private:
+  LayerMask playerLayers_{-1};  // what the player's camera draws after the flight
+  bool flying_ = false;
 };
 
 // The positions of a path's points (points that are gone are left out).

@@ -271,17 +271,21 @@ TEST_F(MissionRunTest, TheFirstMissionsInformationCanBeSkippedStraightIntoTheMis
 // lands or when the briefing is skipped mid-flight.
 TEST_F(MissionRunTest, TheTownFlightComesBeforeTheFirstMissionOnlyAndEndsWithItsStart) {
   const auto flight = [&] { return world.find("Town Flight"); };
-  const auto playerFarClip = [&] { return world.find("Main Camera")->getComponent<Camera>()->farClipPlane; };
+  const auto playerCamera = [&] { return world.find("Main Camera")->getComponent<Camera>(); };
+  const auto playerFarClip = [&] { return playerCamera()->farClipPlane; };
   playMission(1);
   step(10);
   EXPECT_EQ(flight(), nullptr) << "no flight before mission 1";
+  const LayerMask playerLayers = playerCamera()->cullingMask;
 
   playMission(0);
   step(10);
   ASSERT_NE(flight(), nullptr);
+  EXPECT_EQ(playerCamera()->cullingMask.value, 0) << "under the flight the player's camera draws nothing";
   stepSeconds(FlythroughCameraController::kFlightSeconds + 1.0f);
   EXPECT_EQ(flight(), nullptr) << "the flight ends by itself";
   EXPECT_FLOAT_EQ(playerFarClip(), 300.0f);
+  EXPECT_EQ(playerCamera()->cullingMask, playerLayers) << "and the player's view is back";
 
   playMission(0);
   step(10);
@@ -291,6 +295,7 @@ TEST_F(MissionRunTest, TheTownFlightComesBeforeTheFirstMissionOnlyAndEndsWithIts
   EXPECT_TRUE(GP_manager::isGameStarted);
   EXPECT_EQ(flight(), nullptr) << "a skipped briefing ends the flight";
   EXPECT_FLOAT_EQ(playerFarClip(), 300.0f);
+  EXPECT_EQ(playerCamera()->cullingMask, playerLayers);
 }
 
 TEST_F(MissionRunTest, AfterTheLastMissionTheWayGoesOnFromLevelSelection) {
