@@ -16,25 +16,50 @@ namespace {
 // main thread). Starts above every transform's checkedAt_.
 std::uint32_t changesSoFar = 1;
 
+// Times any bone-pose array listed its hierarchy afresh or let it go.
+std::uint64_t poseLayouts = 0;
+
+// parent * trs(position, rotation, scale) for an affine parent (last row
+// 0 0 0 1), as Mat4's product works it out term by term, less the terms
+// that multiply the local matrix's zeros (a skeleton's poses are worked out
+// thousands of times a frame). Column by column, so the four rows go
+// together.
+Mat4 childToWorld(const Mat4& parent, Vec3 position, Quat rotation, Vec3 scale) {
+  const Mat4 local = Mat4::trs(position, rotation, scale);
+  const auto& p = parent.m;
+  const auto& l = local.m;
+  Mat4 out;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) out.m[c][r] = 0.0f + p[0][r] * l[c][0] + p[1][r] * l[c][1] + p[2][r] * l[c][2];
+  for (int r = 0; r < 4; ++r) out.m[3][r] = 0.0f + p[0][r] * l[3][0] + p[1][r] * l[3][1] + p[2][r] * l[3][2] + p[3][r];
+  return out;
+}
+
 }  // namespace
+
+std::uint32_t Transform::changeCount() { return changesSoFar; }
+
+Transform::~Transform() {
+  if (poses_) poses_->forget(poseSlot_);
+}
 
 void Transform::markDirty() {
   dirty_ = true;
   ++changesSoFar;
+  if (poses_) poses_->localChanged(poseSlot_);
 }
 
 void Transform::refresh() const {
   if (checkedAt_ == changesSoFar) return;
   if (parent_) parent_->refresh();
   if (dirty_ || (parent_ && parent_->worldStamp_ != parentStampSeen_)) {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
     if (parent_) {
-      localToWorld_ = parent_->localToWorld_ * local;
+      localToWorld_ = childToWorld(parent_->localToWorld_, localPosition_, localRotation_, localScale_);
       worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
       lossyScale_ = scale(parent_->lossyScale_, localScale_);
       parentStampSeen_ = parent_->worldStamp_;
     } else {
-      localToWorld_ = local;
+      localToWorld_ = Mat4::trs(localPosition_, localRotation_, localScale_);
       worldRotation_ = localRotation_.normalized();
       lossyScale_ = localScale_;
     }
@@ -159,6 +184,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   Quat r = rotation();
   Vec3 s = lossyScale();
   int sceneHandle = root().gameObject().sceneHandle_;
+  // A bone-pose array lists its hierarchy afresh when a transform leaves or
+  // joins it.
+  if (poses_) poses_->layoutChanged();
+  if (parent && parent->poses_) parent->poses_->layoutChanged();
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -175,6 +204,106 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     setLocalScale({div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)});
   }
   gameObject().refreshActiveInHierarchy();
+}
+
+// ------------------------------------------------------------- bone poses
+
+std::uint64_t BonePoses::layoutChanges() { return poseLayouts; }
+
+BonePoses::BonePoses(Transform& root) : root_(&root) {}
+
+BonePoses::~BonePoses() { unwatch(); }
+
+void BonePoses::detach() {
+  unwatch();
+  root_ = nullptr;
+  transforms_.clear();
+  parents_.clear();
+  ++poseLayouts;
+}
+
+void BonePoses::unwatch() {
+  for (Transform* t : transforms_)
+    if (t && t->poses_ == this) t->poses_ = nullptr;
+}
+
+void BonePoses::forget(std::uint32_t slot) {
+  transforms_[slot] = nullptr;
+  if (slot == 0) {
+    detach();
+    return;
+  }
+  layoutStale_ = true;
+  ++poseLayouts;
+}
+
+// The root, then every transform below it, breadth first (so parents come
+// before their children). Below another array's root (a held item with a
+// skeleton of its own) that array follows the rest; any transform taken from
+// another array makes that one list its own afresh.
+void BonePoses::list() {
+  unwatch();
+  transforms_.assign(1, root_);
+  parents_.assign(1, -1);
+  for (std::size_t i = 0; i < transforms_.size(); ++i)
+    for (Transform* c : transforms_[i]->children_) {
+      if (c->poses_ && c->poses_ != this && c->poses_->root_ == c) continue;
+      transforms_.push_back(c);
+      parents_.push_back(static_cast<int>(i));
+    }
+  for (std::size_t i = 0; i < transforms_.size(); ++i) {
+    Transform& t = *transforms_[i];
+    if (t.poses_ && t.poses_ != this) {
+      t.poses_->transforms_[t.poseSlot_] = nullptr;
+      t.poses_->layoutChanged();
+    }
+    t.poses_ = this;
+    t.poseSlot_ = static_cast<std::uint32_t>(i);
+  }
+  const std::size_t n = transforms_.size();
+  world_.assign(n, Mat4{});
+  rotation_.assign(n, Quat{});
+  scale_.assign(n, Vec3::one());
+  changed_.assign(n, 1);
+  moved_.assign(n, 0);
+  anyChanged_ = true;
+  layoutStale_ = false;
+  ++poseLayouts;
+}
+
+void BonePoses::refresh() {
+  if (!root_) return;
+  if (checkedAt_ == changesSoFar && !layoutStale_) return;
+  if (layoutStale_) list();
+  const Transform& root = *root_;
+  const std::uint32_t stamp = root.worldStamp();
+  const bool rootMoved = stamp != rootStamp_ || changed_[0];
+  if (rootMoved || anyChanged_) {
+    // The same sums as Transform::refresh, so both agree to the bit.
+    if (rootMoved) {
+      world_[0] = root.localToWorld_;
+      rotation_[0] = root.worldRotation_;
+      scale_[0] = root.lossyScale_;
+    }
+    moved_[0] = rootMoved;
+    changed_[0] = 0;
+    for (std::size_t i = 1; i < transforms_.size(); ++i) {
+      const auto p = static_cast<std::size_t>(parents_[i]);
+      if (!changed_[i] && !moved_[p]) {
+        moved_[i] = 0;
+        continue;
+      }
+      const Transform& t = *transforms_[i];
+      world_[i] = childToWorld(world_[p], t.localPosition_, t.localRotation_, t.localScale_);
+      rotation_[i] = (rotation_[p] * t.localRotation_).normalized();
+      scale_[i] = scale(scale_[p], t.localScale_);
+      moved_[i] = 1;
+      changed_[i] = 0;
+    }
+    anyChanged_ = false;
+    rootStamp_ = stamp;
+  }
+  checkedAt_ = changesSoFar;
 }
 
 }  // namespace gs

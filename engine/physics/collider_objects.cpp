@@ -37,25 +37,29 @@ BodyState* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
 
 btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs) const {
   const Transform& t = *cs.transform;
+  return objectPose(cs, {&t.localToWorld(), t.position(), t.rotation(), t.lossyScale()});
+}
+
+btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs, const WorldPose& pose) const {
   if (cs.isController) {
     auto& cc = static_cast<const CharacterController&>(*cs.collider);
-    return btTransform(btQuaternion::getIdentity(), toBt(t.transformPoint(cc.center())));
+    return btTransform(btQuaternion::getIdentity(), toBt(pose.transformPoint(cc.center())));
   }
-  Vec3 origin = t.position();
+  Vec3 origin = pose.position;
   switch (cs.collider->shape()) {
     case ColliderShape::Box:
-      origin = t.transformPoint(static_cast<const BoxCollider&>(*cs.collider).center());
+      origin = pose.transformPoint(static_cast<const BoxCollider&>(*cs.collider).center());
       break;
     case ColliderShape::Sphere:
-      origin = t.transformPoint(static_cast<const SphereCollider&>(*cs.collider).center());
+      origin = pose.transformPoint(static_cast<const SphereCollider&>(*cs.collider).center());
       break;
     case ColliderShape::Capsule:
-      origin = t.transformPoint(static_cast<const CapsuleCollider&>(*cs.collider).center());
+      origin = pose.transformPoint(static_cast<const CapsuleCollider&>(*cs.collider).center());
       break;
     case ColliderShape::Mesh:
       break;
   }
-  return btTransform(toBt(t.rotation()), toBt(origin));
+  return btTransform(toBt(pose.rotation), toBt(origin));
 }
 
 void PhysicsWorld::Impl::buildShape(ColliderState& cs) {
@@ -142,6 +146,7 @@ void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
   cs.childIndex = -1;
   cs.ownListIndex = ownObjects.size();
   ownObjects.push_back(&cs);
+  poseLinksStale = true;
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {

@@ -90,6 +90,10 @@ struct ColliderState {
   // kept here so the per-step passes need not go through the component.
   const SceneObject* owner = nullptr;
   const Transform* transform = nullptr;
+  // The skeleton's array that keeps the transform's world pose, if any, and
+  // its slot there (see PhysicsWorld::Impl::linkPoses).
+  BonePoses* poses = nullptr;
+  std::uint32_t poseSlot = 0;
   // Declared before the Bullet object, so it outlives it.
   std::unique_ptr<btCollisionShape> shape;
   // Own Bullet object; null while merged into the body's compound shape.
@@ -122,6 +126,7 @@ struct ColliderState {
   // Merged colliders on other objects: pose relative to the body's object.
   Vec3 relativePosition;
   Quat relativeRotation;
+  std::shared_ptr<BonePoses> posesHeld;  // keeps `poses` alive
 
   int layer() const { return owner->layer(); }
   bool isTrigger() const { return collider->isTrigger(); }
@@ -171,6 +176,7 @@ struct alignas(64) BodyState {
   // rigid body's own velocities are stale.
   bool velocityPending = false;
   bool turned = false;       // it moved that step (else it stood still)
+  std::uint32_t poseSlot = 0;  // in `poses`
 
   alignas(64) Vec3 lastScale;
   Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
@@ -179,6 +185,9 @@ struct alignas(64) BodyState {
   // kinematic body's box is found without going through its shape.
   btVector3 boxCentre{0, 0, 0};
   btVector3 boxHalf{0, 0, 0};
+  // The skeleton's array that keeps the transform's world pose, if any
+  // (see PhysicsWorld::Impl::linkPoses).
+  BonePoses* poses = nullptr;
 
   // A copy of the body's box in its broadphase tree, and of the box it last
   // moved to, kept by moveBodyBox from the body's last visit to the
@@ -208,9 +217,39 @@ struct alignas(64) BodyState {
   std::vector<JointState*> joints;
   int depth = 0;             // in the hierarchy, for writing parents first
   PairTraits traits;         // taken when it went into Bullet's world
+  std::shared_ptr<BonePoses> posesHeld;  // keeps `poses` alive
 
   bool kinematic() const { return body->isKinematic(); }
 };
+
+// A transform's world pose as the physics reads it: from its skeleton's
+// array when one keeps it (BonePoses), else from the transform itself.
+struct WorldPose {
+  const Mat4* toWorld;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  Vec3 transformPoint(Vec3 p) const { return toWorld->transformPoint(p); }
+};
+// The pose of a body's or collider's transform (the array is brought up to
+// date first; a slot that no longer holds the transform reads the transform).
+template <class State>
+WorldPose worldPoseOf(const State& s) {
+  if (BonePoses* poses = s.poses; poses && poses->attached()) {
+    poses->refresh();
+    const std::size_t slot = s.poseSlot;
+    if (slot < poses->size() && poses->transformAt(slot) == s.transform)
+      return {&poses->worldMatrices()[slot], poses->position(slot), poses->rotation(slot), poses->lossyScale(slot)};
+  }
+  const Transform& t = *s.transform;
+  return {&t.localToWorld(), t.position(), t.rotation(), t.lossyScale()};
+}
+// Asks the processor for what reading that pose needs.
+template <class State>
+void prefetchPoseOf(const State& s) {
+  if (s.poses) s.poses->prefetch(s.poseSlot);
+  else s.transform->prefetchPose();
+}
 
 // The filter shared by the broadphase (which pairs are kept) and the
 // narrowphase (which pairs are computed this step).
@@ -441,16 +480,23 @@ struct PhysicsWorld::Impl {
   // query may walk only the layers its mask lets through.
   bool layersSettled() const { return owner.world().objectTraitsGeneration() == syncedTraitsGeneration; }
 
+  // Bodies and colliders find the arrays that keep their transforms' world
+  // poses (BonePoses): again whenever some array listed its bones afresh
+  // or one joined the world.
+  void linkPoses();
+  std::uint64_t poseLayoutsSeen = ~std::uint64_t{0};
+  bool poseLinksStale = true;
+
   // The step's phases.
   // Everything that moved takes its new pose and broadphase box here, while
   // its data is at hand; Bullet's step then refreshes only dynamic bodies.
   void followTransforms(float stepSeconds);
   // Whether a body's shape no longer fits its transforms (a new scale, or a
   // collider on another object moved against it); it is then marked dirty.
-  bool bodyReshaped(physics_detail::BodyState& bs);
+  bool bodyReshaped(physics_detail::BodyState& bs, const physics_detail::WorldPose& pose);
   // A body in the world takes its transform's pose: a kinematic one with the
   // velocity of the move, a dynamic one placed by code jumps there.
-  void followBody(physics_detail::BodyState& bs, float stepSeconds);
+  void followBody(physics_detail::BodyState& bs, const physics_detail::WorldPose& pose, float stepSeconds);
   void writeBack();
   void reportTriggers();
   void reportCollisions();
@@ -459,6 +505,7 @@ struct PhysicsWorld::Impl {
   bool stillExists(const Collider* c) const;
 
   btTransform objectPose(const physics_detail::ColliderState& cs) const;
+  btTransform objectPose(const physics_detail::ColliderState& cs, const physics_detail::WorldPose& pose) const;
   btTransform bodyPose(const physics_detail::BodyState& bs) const;
   btTransform bodyPose(const physics_detail::BodyState& bs, Vec3 position, Quat rotation) const;
   // A moved kinematic body's new broadphase box.

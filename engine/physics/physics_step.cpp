@@ -58,9 +58,31 @@ void PhysicsWorld::syncTransforms() {
   for (ColliderState* cs : impl_->ownObjects) impl_->world.updateSingleAabb(cs->object.get());
 }
 
+namespace {
+
+template <class State>
+void linkPosesOf(State& s) {
+  BonePoses* poses = s.transform->bonePoses();
+  s.posesHeld = poses ? poses->weak_from_this().lock() : nullptr;
+  s.poses = s.posesHeld.get();
+  s.poseSlot = s.poses ? s.transform->bonePoseSlot() : 0;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::linkPoses() {
+  const std::uint64_t layouts = BonePoses::layoutChanges();
+  if (!poseLinksStale && layouts == poseLayoutsSeen) return;
+  for (BodyState* bs : bodyList) linkPosesOf(*bs);
+  for (ColliderState* cs : ownObjects) linkPosesOf(*cs);
+  poseLayoutsSeen = layouts;
+  poseLinksStale = false;
+}
+
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   syncObjectTraits();
+  linkPoses();
   // Colliders with objects of their own. A new scale means a new shape and
   // new contact algorithms: those go in afresh once the others have moved.
   std::vector<ColliderState*> rescaled;
@@ -69,19 +91,19 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
     if (i + kStateAhead < colliders) prefetchLines(ownObjects[i + kStateAhead], 2);
     if (i + kObjectsAhead < colliders) {
       const ColliderState* ahead = ownObjects[i + kObjectsAhead];
-      ahead->transform->prefetchPose();
+      prefetchPoseOf(*ahead);
       prefetchLines(&ahead->object->getWorldTransform(), 2);
     }
     ColliderState& cs = *ownObjects[i];
-    const Transform& t = *cs.transform;
-    Vec3 p = t.position();
-    Quat r = t.rotation();
-    if (!samePose(t.lossyScale(), cs.lastScale)) {
+    const WorldPose pose = worldPoseOf(cs);
+    const Vec3 p = pose.position;
+    const Quat r = pose.rotation;
+    if (!samePose(pose.scale, cs.lastScale)) {
       rescaled.push_back(&cs);
       continue;
     }
     if (samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
-    cs.object->setWorldTransform(objectPose(cs));
+    cs.object->setWorldTransform(objectPose(cs, pose));
     cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
     world.updateSingleAabb(cs.object.get());
     cs.lastPosition = p;
@@ -103,35 +125,35 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
     if (i + kStateAhead < bodies) prefetchLines(bodyList[i + kStateAhead], 2);
     if (i + kObjectsAhead < bodies) {
       const BodyState* ahead = bodyList[i + kObjectsAhead];
-      ahead->transform->prefetchPose();
+      prefetchPoseOf(*ahead);
       if (ahead->rb) prefetchLines(&ahead->rb->getWorldTransform(), 2);
     }
     BodyState* bs = bodyList[i];
-    if (bodyReshaped(*bs)) {
+    const WorldPose pose = worldPoseOf(*bs);
+    if (bodyReshaped(*bs, pose)) {
       bs->kinematicVelocity = Vec3{};
       reshaped = true;
     } else if (bs->inWorld) {
-      followBody(*bs, stepSeconds);
+      followBody(*bs, pose, stepSeconds);
     }
   }
   if (reshaped) ensureFresh();
 }
 
-bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs) {
-  const Transform& t = *bs.transform;
-  if (!samePose(t.lossyScale(), bs.lastScale)) {
+bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs, const WorldPose& pose) {
+  if (!samePose(pose.scale, bs.lastScale)) {
     removeBodyFromWorld(bs);
     for (ColliderState* cs : bs.children) buildShape(*cs);
     markDirty(bs);
     return true;
   }
   if (!bs.childrenElsewhere) return false;
-  Quat inv = t.rotation().inverse();
+  Quat inv = pose.rotation.inverse();
   for (ColliderState* cs : bs.children) {
     if (cs->owner == bs.owner) continue;
-    btTransform pose = objectPose(*cs);
-    if (!samePose(inv * (fromBt(pose.getOrigin()) - t.position()), cs->relativePosition) ||
-        !samePose(inv * fromBt(pose.getRotation()), cs->relativeRotation)) {
+    btTransform childPose = objectPose(*cs);
+    if (!samePose(inv * (fromBt(childPose.getOrigin()) - pose.position), cs->relativePosition) ||
+        !samePose(inv * fromBt(childPose.getRotation()), cs->relativeRotation)) {
       markDirty(bs);
       return true;
     }
@@ -139,10 +161,9 @@ bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs) {
   return false;
 }
 
-void PhysicsWorld::Impl::followBody(BodyState& bs, float stepSeconds) {
-  const Transform& t = *bs.transform;
-  Vec3 p = t.position();
-  Quat r = t.rotation();
+void PhysicsWorld::Impl::followBody(BodyState& bs, const WorldPose& pose, float stepSeconds) {
+  const Vec3 p = pose.position;
+  const Quat r = pose.rotation;
   bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
   if (bs.kinematicInWorld) {
     // The velocities wait in the state (see BodyState::turnFrom); the rigid

@@ -79,6 +79,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
   bs.depth = depthOf(b.transform());
   bs.listIndex = impl_->bodyList.size();
   impl_->bodyList.push_back(&bs);
+  impl_->poseLinksStale = true;
   impl_->bodies.emplace(&b, std::move(owned));
   b.state_ = &bs;
   impl_->writeOrderDirty = true;

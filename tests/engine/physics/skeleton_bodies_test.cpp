@@ -1,0 +1,85 @@
+// [Physics][Skeleton] Kinematic bodies on the bones of a skeleton whose
+// world poses an array keeps (BonePoses): they follow their bones wherever
+// those are moved from (the root, a bone turned by code, a bone taken off),
+// and go on following once the array is let go.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace gs::test {
+namespace {
+
+class SkeletonBodies : public ::testing::Test {
+ public:
+  void SetUp() override {
+    root = &world.create("Root").transform();
+    arm = bone("Arm", *root, {0, 1.5f, 0});
+    hand = bone("Hand", *arm, {0.6f, 0, 0});
+    poses = std::make_shared<BonePoses>(*root);
+    poses->refresh();
+  }
+  Transform* bone(const char* name, Transform& parent, Vec3 at) {
+    SceneObject& o = world.create(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+    o.addComponent<Rigidbody>().setIsKinematic(true);
+    return &o.transform();
+  }
+  // A short ray down onto the point hits that bone's box.
+  void expectHitAt(const Transform& t, const char* when) {
+    Vec3 at = t.position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(at + Vec3{0, 0.5f, 0}, {0, -1, 0}, hit, 0.45f)) << when;
+    EXPECT_EQ(&hit.collider->transform(), &t) << when;
+    // The box's top, turned as its bone is: between its centre and a corner.
+    EXPECT_GT(hit.point.y, at.y + 0.09f) << when;
+    EXPECT_LT(hit.point.y, at.y + 0.18f) << when;
+  }
+
+  World world{ProjectSettings::project()};
+  Transform* root = nullptr;
+  Transform* arm = nullptr;
+  Transform* hand = nullptr;
+  std::shared_ptr<BonePoses> poses;
+};
+
+TEST_F(SkeletonBodies, ShouldFollowTheirBonesHoweverTheSkeletonIsMoved) {
+  struct Case {
+    const char* what;
+    std::function<void(SkeletonBodies&)> move;
+  };
+  const Case cases[] = {
+      {"the root walks and turns",
+       [](SkeletonBodies& t) { t.root->setPositionAndRotation({4, 0, -3}, Quat::euler(0, 90, 0)); }},
+      {"the arm is turned", [](SkeletonBodies& t) { t.arm->setLocalRotation(Quat::euler(0, 0, 60)); }},
+      {"the hand is stretched", [](SkeletonBodies& t) { t.hand->setLocalPosition({1.2f, 0.3f, 0}); }},
+      {"the hand is taken off the skeleton",
+       [](SkeletonBodies& t) {
+         SceneObject& stand = t.world.create("Stand");
+         stand.transform().setPosition({-5, 2, 5});
+         t.hand->setParent(&stand.transform(), false);
+       }},
+      {"the array is let go", [](SkeletonBodies& t) {
+         t.poses->detach();
+         t.root->setPosition({1, 0, 1});
+       }},
+  };
+  world.step(0.02f);
+  expectHitAt(*hand, "at the start");
+  for (const Case& c : cases) {
+    c.move(*this);
+    world.step(0.02f);
+    expectHitAt(*hand, c.what);
+    expectHitAt(*arm, c.what);
+  }
+}
+
+}  // namespace
+}  // namespace gs::test
