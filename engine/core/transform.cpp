@@ -2,6 +2,8 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/core/description.h"
 #include "engine/core/scene_object.h"
@@ -46,7 +48,7 @@ Transform::~Transform() {
 void Transform::markDirty() {
   dirty_ = true;
   ++changesSoFar;
-  if (poses_) poses_->localChanged(poseSlot_);
+  if (poses_) poses_->localChanged();
 }
 
 void Transform::refresh() const {
@@ -102,6 +104,7 @@ Vec3 Transform::lossyScale() const {
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   markDirty();
+  if (poses_) poses_->offsetChanged(poseSlot_);
 }
 
 void Transform::setLocalRotation(Quat q) {
@@ -112,6 +115,7 @@ void Transform::setLocalRotation(Quat q) {
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   markDirty();
+  if (poses_) poses_->offsetChanged(poseSlot_);
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -227,6 +231,12 @@ void BonePoses::unwatch() {
     if (t && t->poses_ == this) t->poses_ = nullptr;
 }
 
+// Readers holding slots learn of it at once, not at the next refresh.
+void BonePoses::layoutChanged() {
+  layoutStale_ = true;
+  ++poseLayouts;
+}
+
 void BonePoses::forget(std::uint32_t slot) {
   transforms_[slot] = nullptr;
   if (slot == 0) {
@@ -264,46 +274,102 @@ void BonePoses::list() {
   world_.assign(n, Mat4{});
   rotation_.assign(n, Quat{});
   scale_.assign(n, Vec3::one());
-  changed_.assign(n, 1);
-  moved_.assign(n, 0);
+  workedOut_.assign(n, 0);
+  offset_.assign(n, 0);
+  scaleMax_.assign(n, 0);
+  reach_.assign(n, 0);
+  reachScale_.assign(n, 1);
+  for (std::size_t i = 1; i < n; ++i) offsetChanged(static_cast<std::uint32_t>(i));
+  reachStale_ = true;
+  ++reachVersion_;
   anyChanged_ = true;
   layoutStale_ = false;
   ++poseLayouts;
 }
 
-void BonePoses::refresh() {
-  if (!root_) return;
-  if (checkedAt_ == changesSoFar && !layoutStale_) return;
-  if (layoutStale_) list();
-  const Transform& root = *root_;
-  const std::uint32_t stamp = root.worldStamp();
-  const bool rootMoved = stamp != rootStamp_ || changed_[0];
-  if (rootMoved || anyChanged_) {
-    // The same sums as Transform::refresh, so both agree to the bit.
-    if (rootMoved) {
-      world_[0] = root.localToWorld_;
-      rotation_[0] = root.worldRotation_;
-      scale_[0] = root.lossyScale_;
-    }
-    moved_[0] = rootMoved;
-    changed_[0] = 0;
+// The root's own offset and scale do not count: reach is measured from its
+// origin, in its units. Each slot keeps the longest offset and the largest
+// scale it has had since the hierarchy was listed (still a bound, and one
+// that stands still while a clip moves the hips up and down).
+void BonePoses::offsetChanged(std::uint32_t slot) {
+  if (slot == 0) return;
+  const Transform& t = *transforms_[slot];
+  const Vec3 s = t.localScale_;
+  const float offset = t.localPosition_.magnitude();
+  const float scaleMax = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  if (offset <= offset_[slot] && scaleMax <= scaleMax_[slot]) return;
+  offset_[slot] = std::max(offset_[slot], offset);
+  scaleMax_[slot] = std::max(scaleMax_[slot], scaleMax);
+  reachStale_ = true;
+  ++reachVersion_;
+}
+
+float BonePoses::reach(std::size_t slot) {
+  if (layoutStale_ && root_) list();
+  if (reachStale_) {
     for (std::size_t i = 1; i < transforms_.size(); ++i) {
       const auto p = static_cast<std::size_t>(parents_[i]);
-      if (!changed_[i] && !moved_[p]) {
-        moved_[i] = 0;
-        continue;
-      }
-      const Transform& t = *transforms_[i];
-      world_[i] = childToWorld(world_[p], t.localPosition_, t.localRotation_, t.localScale_);
-      rotation_[i] = (rotation_[p] * t.localRotation_).normalized();
-      scale_[i] = scale(scale_[p], t.localScale_);
-      moved_[i] = 1;
-      changed_[i] = 0;
+      reach_[i] = reach_[p] + reachScale_[p] * offset_[i];
+      reachScale_[i] = reachScale_[p] * scaleMax_[i];
     }
-    anyChanged_ = false;
+    reachStale_ = false;
+  }
+  return slot < reach_.size() ? reach_[slot] : 0.0f;
+}
+
+void BonePoses::notice() {
+  if (checkedAt_ == changesSoFar && !layoutStale_) return;
+  if (layoutStale_) list();
+  const std::uint32_t stamp = root_->worldStamp();
+  if (stamp != rootStamp_ || anyChanged_) {
+    ++round_;
     rootStamp_ = stamp;
+    anyChanged_ = false;
   }
   checkedAt_ = changesSoFar;
+}
+
+// The same sums as Transform::refresh, so both agree to the bit.
+void BonePoses::workOut(std::size_t slot) {
+  const Transform& t = *transforms_[slot];
+  if (slot == 0) {
+    world_[0] = t.localToWorld_;
+    rotation_[0] = t.worldRotation_;
+    scale_[0] = t.lossyScale_;
+  } else {
+    const auto p = static_cast<std::size_t>(parents_[slot]);
+    world_[slot] = childToWorld(world_[p], t.localPosition_, t.localRotation_, t.localScale_);
+    rotation_[slot] = (rotation_[p] * t.localRotation_).normalized();
+    scale_[slot] = scale(scale_[p], t.localScale_);
+  }
+  workedOut_[slot] = round_;
+}
+
+void BonePoses::refresh() {
+  if (!root_) return;
+  notice();
+  for (std::size_t i = 0; i < transforms_.size(); ++i)
+    if (workedOut_[i] != round_) workOut(i);
+}
+
+void BonePoses::refreshSlot(std::size_t slot) {
+  if (!root_) return;
+  notice();
+  if (slot >= transforms_.size() || workedOut_[slot] == round_) return;
+  // Up to the nearest ancestor already worked out this round, then down.
+  std::size_t chain[64];
+  std::size_t depth = 0;
+  for (std::size_t at = slot;;) {
+    if (depth == std::size(chain)) {
+      refresh();  // deeper than any skeleton: work out everything
+      return;
+    }
+    chain[depth++] = at;
+    if (at == 0) break;
+    at = static_cast<std::size_t>(parents_[at]);
+    if (workedOut_[at] == round_) break;
+  }
+  while (depth > 0) workOut(chain[--depth]);
 }
 
 }  // namespace gs

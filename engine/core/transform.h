@@ -151,8 +151,9 @@ class alignas(64) Transform final : public Component {
 // whatever hangs on its bones) side by side in arrays, parent before child:
 // its root first, then every transform below it. A crowd's bones, read one
 // transform at a time, were a chain of cache misses up to the root for each
-// one; here a skeleton's poses lie in a few kilobytes worked out in one
-// pass, and the physics and the renderer read them there.
+// one; here a skeleton's poses lie in a few kilobytes, each worked out at
+// most once after a change, and the physics and the renderer read them
+// there.
 //
 // Each pose is worked out exactly as the transform itself works it out, so
 // both always agree to the bit. The transforms tell the array of every
@@ -170,10 +171,13 @@ class BonePoses : public std::enable_shared_from_this<BonePoses> {
   // to the array see attached() false and read the transforms.
   void detach();
   bool attached() const { return root_ != nullptr; }
+  const Transform* root() const { return root_; }
 
-  // Brings every pose up to date: those whose transform or an ancestor
-  // changed since the last call. Cheap when nothing changed.
+  // Brings every pose up to date (what changed since is worked out afresh).
   void refresh();
+  // Brings one slot's pose up to date, and its ancestors' on the way: a
+  // reader of a few bones leaves the rest alone.
+  void refreshSlot(std::size_t slot);
 
   // Slots, as of the last refresh; slot 0 is the root.
   std::size_t size() const { return transforms_.size(); }
@@ -181,7 +185,7 @@ class BonePoses : public std::enable_shared_from_this<BonePoses> {
   // slot (-1 for the root).
   const Transform* transformAt(std::size_t slot) const { return transforms_[slot]; }
   int parentOf(std::size_t slot) const { return parents_[slot]; }
-  // World poses as of the last refresh.
+  // World poses of the slots brought up to date (all of them after refresh).
   const std::vector<Mat4>& worldMatrices() const { return world_; }
   Vec3 position(std::size_t slot) const {
     const Mat4& m = world_[slot];
@@ -197,6 +201,18 @@ class BonePoses : public std::enable_shared_from_this<BonePoses> {
     __builtin_prefetch(&rotation_[slot]);
   }
 
+  // How far a slot's origin can be from the root's, in the root's own
+  // units (times the root's largest scale, in metres), however its bones
+  // are turned: the local offsets' lengths up the chain, each times the
+  // largest scale above it. Needs no pose worked out, so a reader can tell
+  // where a skeleton is not without posing it.
+  float reach(std::size_t slot);
+  // Counts the times the reaches grew (or were listed afresh).
+  std::uint32_t reachVersion() {
+    if (layoutStale_ && root_) list();
+    return reachVersion_;
+  }
+
   // Counts the times any array listed its hierarchy afresh or stopped
   // following it: a reader that keeps slots looks them up again when this
   // moves on.
@@ -204,14 +220,15 @@ class BonePoses : public std::enable_shared_from_this<BonePoses> {
 
  private:
   friend class Transform;
-  void localChanged(std::uint32_t slot) {
-    changed_[slot] = 1;
-    anyChanged_ = true;
-  }
-  void layoutChanged() { layoutStale_ = true; }
+  void localChanged() { anyChanged_ = true; }
+  void offsetChanged(std::uint32_t slot);
+  void layoutChanged();
   void forget(std::uint32_t slot);
   void unwatch();
   void list();
+  // Starts a new round of poses when anything changed since the last look.
+  void notice();
+  void workOut(std::size_t slot);
 
   Transform* root_;
   std::vector<Transform*> transforms_;
@@ -219,8 +236,15 @@ class BonePoses : public std::enable_shared_from_this<BonePoses> {
   std::vector<Mat4> world_;
   std::vector<Quat> rotation_;
   std::vector<Vec3> scale_;
-  std::vector<unsigned char> changed_;  // its local pose changed since the last refresh
-  std::vector<unsigned char> moved_;    // its world pose changed in the refresh under way
+  // The round each slot's pose was worked out in; a change anywhere in the
+  // hierarchy (or of the root's world pose) starts a new round.
+  std::vector<std::uint32_t> workedOut_;
+  std::uint32_t round_ = 1;
+  // Each slot's local offset length and largest local scale, and the reach
+  // they add up to.
+  std::vector<float> offset_, scaleMax_, reach_, reachScale_;
+  bool reachStale_ = true;
+  std::uint32_t reachVersion_ = 0;
   bool anyChanged_ = true;
   bool layoutStale_ = true;
   std::uint32_t checkedAt_ = 0;  // Transform::changeCount() when last found current

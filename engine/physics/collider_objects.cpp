@@ -146,7 +146,7 @@ void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
   cs.childIndex = -1;
   cs.ownListIndex = ownObjects.size();
   ownObjects.push_back(&cs);
-  poseLinksStale = true;
+  ownObjectAdded(cs);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
@@ -154,6 +154,7 @@ void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
   world.removeCollisionObject(cs.object.get());
   cs.object.reset();
   removeFromList(ownObjects, cs, &ColliderState::ownListIndex);
+  ownObjectRemoved(cs);
 }
 
 // A trigger of its own that only took a new size or centre keeps its Bullet

@@ -11,6 +11,7 @@
 //   ragdoll_joints.cpp     character joints' constraints
 //   world_refresh.cpp      dirty bodies and joints, objects that pair afresh
 //   physics_step.cpp       following transforms, simulating, writing back
+//   bone_groups.cpp        skeletons' bodies posed only when something is near
 //   trigger_reports.cpp    triggerEnter / triggerStay / triggerLeave
 //   collision_reports.cpp  collisionEnter
 //   world_membership.cpp   components joining and leaving the world
@@ -218,8 +219,39 @@ struct alignas(64) BodyState {
   int depth = 0;             // in the hierarchy, for writing parents first
   PairTraits traits;         // taken when it went into Bullet's world
   std::shared_ptr<BonePoses> posesHeld;  // keeps `poses` alive
+  int boneGroup = -1;        // in PhysicsWorld::Impl::boneGroups, as of the last linkPoses
+  std::size_t stepIndex = 0;  // in PhysicsWorld::Impl::stepBodies, while in no group
 
   bool kinematic() const { return body->isKinematic(); }
+};
+
+// A skeleton's kinematic bodies (all but its root's), posed only when
+// something could touch them: a trigger or a dynamic body near them, or a
+// query that reaches them (see PhysicsWorld::Impl::followSkeletons). An
+// animated crowd's limbs mostly touch nothing, yet each took its pose and
+// its box every step.
+struct BoneGroup {
+  struct Member {
+    BodyState* body;
+    std::uint32_t slot;  // its bone's slot in `poses`
+  };
+  BonePoses* poses = nullptr;
+  std::vector<Member> members;
+  float extent = 0;  // how far a member's box reaches from its bone's origin at most, metres
+  std::uint32_t touchedBy = 0;  // the layers that pair with its bodies
+  // Where its bodies' boxes are in the broadphase (their tree boxes), as
+  // they were last posed.
+  btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+  // A sphere that holds its bodies however the bones are turned, about the
+  // root's origin (BonePoses::reach), as of this step.
+  Vec3 centre;
+  float radius = 0;
+  // The members' farthest reach from the root's origin, in the root's
+  // units, as of the array's reach version.
+  float reach = 0;
+  std::uint32_t reachVersion = ~0u;
+  double posedAt = 0;   // physics time its bodies were last posed
+  bool behind = false;  // its bones may have moved since
 };
 
 // A transform's world pose as the physics reads it: from its skeleton's
@@ -236,8 +268,8 @@ struct WorldPose {
 template <class State>
 WorldPose worldPoseOf(const State& s) {
   if (BonePoses* poses = s.poses; poses && poses->attached()) {
-    poses->refresh();
     const std::size_t slot = s.poseSlot;
+    poses->refreshSlot(slot);
     if (slot < poses->size() && poses->transformAt(slot) == s.transform)
       return {&poses->worldMatrices()[slot], poses->position(slot), poses->rotation(slot), poses->lossyScale(slot)};
   }
@@ -483,9 +515,52 @@ struct PhysicsWorld::Impl {
   // Bodies and colliders find the arrays that keep their transforms' world
   // poses (BonePoses): again whenever some array listed its bones afresh
   // or one joined the world.
+  // Sorts the bodies into those the step poses every time and the bone
+  // groups (see BoneGroup) as it goes. Only a change to what may be grouped
+  // (a body on a skeleton's bone, or a skeleton's bones listed afresh) sorts
+  // them all again; other bodies and colliders come and go one by one.
   void linkPoses();
+  // A body or collider joining or leaving the world, as those lists see it.
+  void bodyAdded(physics_detail::BodyState& bs);
+  void bodyRemoved(physics_detail::BodyState& bs);
+  void ownObjectAdded(physics_detail::ColliderState& cs);
+  void ownObjectRemoved(physics_detail::ColliderState& cs);
+  // A change to a body that may move it into a group or out of one.
+  void groupingChanged(const physics_detail::BodyState& bs) {
+    if (bs.poses || bs.boneGroup >= 0) poseLinksStale = true;
+  }
   std::uint64_t poseLayoutsSeen = ~std::uint64_t{0};
   bool poseLinksStale = true;
+  std::vector<physics_detail::BoneGroup> boneGroups;
+  std::vector<physics_detail::BodyState*> stepBodies;      // every body in no bone group
+  std::vector<physics_detail::ColliderState*> groupTouchers;  // triggers whose layers pair with a group's
+  std::uint32_t groupLayersTouched = 0;                    // the layers that pair with some group
+  // This step's boxes of what could touch a bone group: those triggers, and
+  // dynamic bodies (grown by their move over a step).
+  struct Box {
+    btVector3 lo, hi;
+  };
+  std::vector<Box> groupTouches;
+  double physicsTime = 0;     // seconds of steps so far
+  float lastStepSeconds = 0.02f;
+  // Where a group's bodies could be this step (its sphere), then whether
+  // anything touches that or their boxes as they stand.
+  void placeGroup(physics_detail::BoneGroup& g) const;
+  bool groupTouched(const physics_detail::BoneGroup& g) const;
+  // Poses a group's bodies, their velocities over the time since they were
+  // last posed; true when some body's shape no longer fits (it is then
+  // marked dirty).
+  bool poseGroup(physics_detail::BoneGroup& g);
+  // Step phase 1b: the groups that something touches take their poses.
+  void followSkeletons();
+  // Before a query: the groups behind whose sphere or boxes it could reach
+  // take their poses, so that it finds every body where its bone is.
+  // (A ray from `origin` along the unit `direction`, as far as `length`,
+  // which may be infinite; `radius` grows it into a swept sphere.)
+  void catchUpAlong(Vec3 origin, Vec3 direction, float length, float radius);
+  void catchUpWithin(Vec3 lo, Vec3 hi);
+  // The group of a body about to be rebuilt or let go as a ragdoll.
+  void catchUpGroupOf(const physics_detail::BodyState* bs);
 
   // The step's phases.
   // Everything that moved takes its new pose and broadphase box here, while

@@ -41,6 +41,8 @@ void prefetchLines(const void* at, int lines) {
 
 void PhysicsWorld::physicsStep(float stepSeconds) {
   if (stepSeconds <= 0) return;
+  impl_->physicsTime += stepSeconds;
+  impl_->lastStepSeconds = stepSeconds;
   // Follow transforms; what moved gets its new box at once.
   impl_->followTransforms(stepSeconds);
   // Simulate.
@@ -55,28 +57,10 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
 void PhysicsWorld::syncTransforms() {
   float step = world_.time().fixedDeltaTime;
   impl_->followTransforms(step > 0 ? step : 0.02f);
+  for (BoneGroup& g : impl_->boneGroups)
+    if (g.behind) impl_->poseGroup(g);
+  impl_->ensureFresh();
   for (ColliderState* cs : impl_->ownObjects) impl_->world.updateSingleAabb(cs->object.get());
-}
-
-namespace {
-
-template <class State>
-void linkPosesOf(State& s) {
-  BonePoses* poses = s.transform->bonePoses();
-  s.posesHeld = poses ? poses->weak_from_this().lock() : nullptr;
-  s.poses = s.posesHeld.get();
-  s.poseSlot = s.poses ? s.transform->bonePoseSlot() : 0;
-}
-
-}  // namespace
-
-void PhysicsWorld::Impl::linkPoses() {
-  const std::uint64_t layouts = BonePoses::layoutChanges();
-  if (!poseLinksStale && layouts == poseLayoutsSeen) return;
-  for (BodyState* bs : bodyList) linkPosesOf(*bs);
-  for (ColliderState* cs : ownObjects) linkPosesOf(*cs);
-  poseLayoutsSeen = layouts;
-  poseLinksStale = false;
 }
 
 // Step phase 1: everything that follows its transform takes its pose.
@@ -114,30 +98,44 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
     buildShape(*cs);
     addOwnObject(*cs);
   }
+  linkPoses();
+  groupTouches.clear();
+  for (const ColliderState* cs : groupTouchers)
+    if (const btBroadphaseProxy* proxy = cs->object->getBroadphaseHandle())
+      groupTouches.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
 
   // Bodies, in one pass while each one's data is at hand. Those whose shape
   // no longer fits are rebuilt after it, at the pose they have then, so they
   // do not move this step.
   ensureFresh();
+  linkPoses();
   bool reshaped = false;
-  const std::size_t bodies = bodyList.size();
+  const std::size_t bodies = stepBodies.size();
   for (std::size_t i = 0; i < bodies; ++i) {
-    if (i + kStateAhead < bodies) prefetchLines(bodyList[i + kStateAhead], 2);
+    if (i + kStateAhead < bodies) prefetchLines(stepBodies[i + kStateAhead], 2);
     if (i + kObjectsAhead < bodies) {
-      const BodyState* ahead = bodyList[i + kObjectsAhead];
+      const BodyState* ahead = stepBodies[i + kObjectsAhead];
       prefetchPoseOf(*ahead);
       if (ahead->rb) prefetchLines(&ahead->rb->getWorldTransform(), 2);
     }
-    BodyState* bs = bodyList[i];
+    BodyState* bs = stepBodies[i];
     const WorldPose pose = worldPoseOf(*bs);
     if (bodyReshaped(*bs, pose)) {
       bs->kinematicVelocity = Vec3{};
       reshaped = true;
     } else if (bs->inWorld) {
       followBody(*bs, pose, stepSeconds);
+      // What moves by the simulation may touch a bone group.
+      if (!bs->kinematicInWorld && (bs->traits.layerBit & groupLayersTouched)) {
+        btVector3 lo, hi;
+        bs->rb->getAabb(lo, hi);
+        const btVector3 move = bs->rb->getLinearVelocity().absolute() * stepSeconds;
+        groupTouches.push_back({lo - move, hi + move});
+      }
     }
   }
   if (reshaped) ensureFresh();
+  followSkeletons();
 }
 
 bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs, const WorldPose& pose) {

@@ -12,6 +12,15 @@ namespace gs {
 using namespace physics_detail;
 
 void PhysicsWorld::Impl::ensureFresh() {
+  // A rebuilt body and a joint set up afresh take the poses of the bodies
+  // involved: those of a bone group first catch up with their bones.
+  for (std::size_t i = 0; i < dirtyBodies.size(); ++i) catchUpGroupOf(dirtyBodies[i]);
+  if (jointsDirty)
+    for (const auto& [j, js] : joints)
+      if (js->dirty) {
+        catchUpGroupOf(js->a);
+        catchUpGroupOf(js->b);
+      }
   if (!dirtyBodies.empty()) {
     auto pending = std::move(dirtyBodies);
     dirtyBodies.clear();

@@ -1,13 +1,17 @@
 // [Physics][Skeleton] Kinematic bodies on the bones of a skeleton whose
 // world poses an array keeps (BonePoses): they follow their bones wherever
 // those are moved from (the root, a bone turned by code, a bone taken off),
-// and go on following once the array is let go.
+// and go on following once the array is let go. Left unposed while nothing
+// is near, they still meet a trigger that comes to them, hold up a falling
+// box, and answer queries where their bones are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "engine/core/world.h"
+#include "tests/engine/physics/contact_log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -79,6 +83,45 @@ TEST_F(SkeletonBodies, ShouldFollowTheirBonesHoweverTheSkeletonIsMoved) {
     expectHitAt(*hand, c.what);
     expectHitAt(*arm, c.what);
   }
+}
+
+TEST_F(SkeletonBodies, ShouldMeetATriggerThatComesToABoneLeftAlone) {
+  world.step(0.02f);
+  SceneObject& zone = world.create("Zone");
+  zone.setActive(false);
+  zone.transform().setPosition({20, 1.5f, 0});
+  auto& sphere = zone.addComponent<SphereCollider>();
+  sphere.setIsTrigger(true);
+  sphere.setRadius(0.3f);
+  zone.addComponent<Rigidbody>().setIsKinematic(true);
+  zone.addComponent<ContactLog>().label = "zone";
+  zone.setActive(true);
+  takeContacts();
+  // The skeleton walks away from where its bodies were last posed; then the
+  // trigger comes to its hand.
+  for (int i = 1; i <= 20; ++i) {
+    root->setPosition({0.25f * static_cast<float>(i), 0, 0});
+    world.step(0.02f);
+  }
+  EXPECT_TRUE(takeContacts().empty());
+  zone.transform().setPosition(hand->position());
+  world.step(0.02f);
+  const std::vector<std::string> met = takeContacts();
+  EXPECT_NE(std::find(met.begin(), met.end(), "zone:enter:Hand"), met.end()) << ::testing::PrintToString(met);
+  EXPECT_EQ(std::find(met.begin(), met.end(), "zone:enter:Arm"), met.end()) << ::testing::PrintToString(met);
+}
+
+TEST_F(SkeletonBodies, ShouldHoldUpABoxFallingOntoABoneLeftAlone) {
+  world.step(0.02f);
+  root->setPosition({6, 0, 2});
+  for (int i = 0; i < 10; ++i) world.step(0.02f);
+  SceneObject& box = world.create("Box");
+  box.transform().setPosition(arm->position() + Vec3{0, 0.6f, 0});
+  box.addComponent<BoxCollider>().setSize({0.3f, 0.3f, 0.3f});
+  box.addComponent<Rigidbody>();
+  for (int i = 0; i < 60; ++i) world.step(0.02f);
+  EXPECT_GT(box.transform().position().y, arm->position().y) << "it lies on the arm, not below it";
+  EXPECT_LT(box.transform().position().y, arm->position().y + 0.4f);
 }
 
 }  // namespace
