@@ -117,6 +117,7 @@ void PhysicsWorld::Impl::linkPoses() {
   std::vector<std::pair<BodyState*, float>> leaving;
   boneGroups.clear();
   stepBodies.clear();
+  groupsPlaced = false;
   std::unordered_map<const BonePoses*, int> groupOf;
   for (BodyState* bs : bodyList) {
     const int before = bs->boneGroup;
@@ -232,16 +233,27 @@ void PhysicsWorld::Impl::followSkeletons() {
     if (groupTouched(g)) reshaped |= poseGroup(g);
     else g.behind = true;
   }
+  // Every group behind was just placed.
+  groupsPlacedAt = Transform::changeCount();
+  groupsPlaced = true;
   if (reshaped) ensureFresh();
+}
+
+void PhysicsWorld::Impl::placeGroupsBehind() {
+  if (groupsPlaced && groupsPlacedAt == Transform::changeCount()) return;
+  for (BoneGroup& g : boneGroups)
+    if (g.behind && g.poses->attached()) placeGroup(g);
+  groupsPlacedAt = Transform::changeCount();
+  groupsPlaced = true;
 }
 
 void PhysicsWorld::Impl::catchUpAlong(Vec3 origin, Vec3 direction, float length, float radius) {
   linkPoses();
+  placeGroupsBehind();
   bool reshaped = false;
   for (BoneGroup& g : boneGroups) {
     if (!g.behind) continue;
     if (g.poses->attached()) {
-      placeGroup(g);
       if (!rayNear(origin, direction, length, g.centre, g.radius + radius) &&
           !rayThroughBox(origin, direction, length, radius, g.boxMin, g.boxMax))
         continue;
@@ -253,12 +265,12 @@ void PhysicsWorld::Impl::catchUpAlong(Vec3 origin, Vec3 direction, float length,
 
 void PhysicsWorld::Impl::catchUpWithin(Vec3 lo, Vec3 hi) {
   linkPoses();
+  placeGroupsBehind();
   const btVector3 blo = toBt(lo), bhi = toBt(hi);
   bool reshaped = false;
   for (BoneGroup& g : boneGroups) {
     if (!g.behind) continue;
     if (g.poses->attached()) {
-      placeGroup(g);
       if (!sphereMeetsBox(g.centre, g.radius, blo, bhi) && !boxesMeet(g.boxMin, g.boxMax, blo, bhi)) continue;
     }
     reshaped |= poseGroup(g);

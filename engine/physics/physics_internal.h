@@ -559,6 +559,11 @@ struct PhysicsWorld::Impl {
   // which may be infinite; `radius` grows it into a swept sphere.)
   void catchUpAlong(Vec3 origin, Vec3 direction, float length, float radius);
   void catchUpWithin(Vec3 lo, Vec3 hi);
+  // Places every group behind for the queries, once for as long as no
+  // transform changes: a zombie's line-of-sight rays come one after another.
+  void placeGroupsBehind();
+  std::uint32_t groupsPlacedAt = 0;  // Transform::changeCount() when they were
+  bool groupsPlaced = false;         // since the groups were sorted
   // The group of a body about to be rebuilt or let go as a ragdoll.
   void catchUpGroupOf(const physics_detail::BodyState* bs);
 
