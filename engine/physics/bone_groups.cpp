@@ -12,6 +12,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/hash.h"
 #include "engine/physics/physics_internal.h"
 
 namespace gs {
@@ -36,6 +37,20 @@ bool waitsForTouch(const BodyState& bs) {
          !bs.childrenElsewhere;
 }
 
+// A trigger of its own riding on a limb that waits (its body is in a bone
+// group), reporting only colliders with some tags. (A sensor sphere on a body
+// of its own does not wait: it reaches far, and senses many kinds.)
+bool waitsForTag(const ColliderState& cs) {
+  return cs.object && cs.poses && cs.poseSlot > 0 && cs.traits.trigger && !cs.reportTags.empty() && !cs.isController &&
+         cs.body && cs.body->boneGroup >= 0 && cs.body->poses == cs.poses;
+}
+
+void boxOf(const ColliderState& cs, btVector3& lo, btVector3& hi) {
+  const btBroadphaseProxy* proxy = cs.object->getBroadphaseHandle();
+  lo = proxy->m_aabbMin;
+  hi = proxy->m_aabbMax;
+}
+
 // The box a body stands in, in the broadphase.
 void boxOf(const BodyState& bs, btVector3& lo, btVector3& hi) {
   if (bs.treeBoxKept) {
@@ -54,6 +69,12 @@ void boxOf(const BoneGroup& g, btVector3& lo, btVector3& hi) {
   for (const BoneGroup::Member& m : g.members) {
     btVector3 blo, bhi;
     boxOf(*m.body, blo, bhi);
+    lo.setMin(blo);
+    hi.setMax(bhi);
+  }
+  for (const BoneGroup::Trigger& t : g.triggers) {
+    btVector3 blo, bhi;
+    boxOf(*t.collider, blo, bhi);
     lo.setMin(blo);
     hi.setMax(bhi);
   }
@@ -144,14 +165,45 @@ void PhysicsWorld::Impl::linkPoses() {
     g.touchedBy |= bs->traits.collidesWith;
     bs->boneGroup = at->second;
   }
+  // Triggers that wait for a tag, with their skeleton's group.
+  wantedTags.clear();
+  for (ColliderState* cs : ownObjects) {
+    cs->boneGroup = -1;
+    if (!waitsForTag(*cs)) continue;
+    auto [at, added] = groupOf.try_emplace(cs->poses, static_cast<int>(boneGroups.size()));
+    if (added) {
+      BoneGroup& g = boneGroups.emplace_back();
+      g.poses = cs->poses;
+      g.posedAt = physicsTime - lastStepSeconds;
+      g.behind = true;
+    }
+    BoneGroup& g = boneGroups[static_cast<std::size_t>(at->second)];
+    g.triggers.push_back({cs, cs->poseSlot});
+    // How far its box reaches from its bone's origin, whichever way it turns.
+    btVector3 lo, hi;
+    boxOf(*cs, lo, hi);
+    const float extent = (toBt(cs->lastPosition) - (lo + hi) * 0.5f).length() + (hi - lo).length() * 0.5f;
+    g.extent = std::max(g.extent, extent);
+    cs->boneGroup = at->second;
+    for (const TagKey& tag : cs->reportTags) wantedTags.push_back(tag.hash);
+  }
+  std::sort(wantedTags.begin(), wantedTags.end());
+  wantedTags.erase(std::unique(wantedTags.begin(), wantedTags.end()), wantedTags.end());
+  tagHolders.clear();
+  if (!wantedTags.empty())
+    for (ColliderState* cs : colliderList)
+      if (std::binary_search(wantedTags.begin(), wantedTags.end(), cs->pairedTag.hash)) tagHolders.push_back(cs);
   groupLayersTouched = 0;
   for (BoneGroup& g : boneGroups) {
     boxOf(g, g.boxMin, g.boxMax);
     groupLayersTouched |= g.touchedBy;
   }
+  // (A trigger that waits reports only its tags' holders: it touches no
+  // group's limbs, its own least of all.)
   groupTouchers.clear();
   for (ColliderState* cs : ownObjects)
-    if (cs->traits.trigger && (cs->traits.layerBit & groupLayersTouched)) groupTouchers.push_back(cs);
+    if (cs->traits.trigger && cs->boneGroup < 0 && (cs->traits.layerBit & groupLayersTouched))
+      groupTouchers.push_back(cs);
   for (auto [bs, seconds] : leaving) {
     const WorldPose pose = worldPoseOf(*bs);
     if (!bodyReshaped(*bs, pose)) followBody(*bs, pose, seconds);
@@ -176,15 +228,30 @@ void PhysicsWorld::Impl::bodyRemoved(BodyState& bs) {
 
 void PhysicsWorld::Impl::ownObjectAdded(ColliderState& cs) {
   linkPosesOf(cs);
+  cs.boneGroup = -1;
   if (cs.traits.trigger && (cs.traits.layerBit & groupLayersTouched)) groupTouchers.push_back(&cs);
+  if (waitsForTag(cs)) poseLinksStale = true;
 }
 
-void PhysicsWorld::Impl::ownObjectRemoved(ColliderState& cs) { std::erase(groupTouchers, &cs); }
+void PhysicsWorld::Impl::ownObjectRemoved(ColliderState& cs) {
+  std::erase(groupTouchers, &cs);
+  if (cs.boneGroup >= 0) poseLinksStale = true;  // its group lists it
+  cs.boneGroup = -1;
+}
+
+void PhysicsWorld::Impl::tagHolderMayChange(const ColliderState& cs) {
+  if (wantedTags.empty()) return;
+  const auto hash = static_cast<std::uint32_t>(stringToHash(cs.owner->tag()));
+  if (std::binary_search(wantedTags.begin(), wantedTags.end(), hash) ||
+      std::binary_search(wantedTags.begin(), wantedTags.end(), cs.pairedTag.hash))
+    poseLinksStale = true;
+}
 
 void PhysicsWorld::Impl::placeGroup(BoneGroup& g) const {
   if (const std::uint32_t version = g.poses->reachVersion(); version != g.reachVersion) {
     g.reach = 0;
     for (const BoneGroup::Member& m : g.members) g.reach = std::max(g.reach, g.poses->reach(m.slot));
+    for (const BoneGroup::Trigger& t : g.triggers) g.reach = std::max(g.reach, g.poses->reach(t.slot));
     g.reachVersion = version;
   }
   const Transform& root = *g.poses->root();
@@ -214,6 +281,14 @@ bool PhysicsWorld::Impl::poseGroup(BoneGroup& g) {
       followBody(bs, pose, seconds);
     }
   }
+  for (const BoneGroup::Trigger& t : g.triggers) {
+    ColliderState& cs = *t.collider;
+    if (followOwnObject(cs)) continue;
+    // A new scale: the shape goes in afresh (and the groups are sorted again).
+    removeOwnObject(cs);
+    buildShape(cs);
+    addOwnObject(cs);
+  }
   boxOf(g, g.boxMin, g.boxMax);
   g.posedAt = physicsTime;
   g.behind = false;
@@ -221,6 +296,17 @@ bool PhysicsWorld::Impl::poseGroup(BoneGroup& g) {
 }
 
 void PhysicsWorld::Impl::followSkeletons() {
+  for (const ColliderState* cs : tagHolders) {
+    btVector3 lo, hi;
+    if (cs->object) {
+      boxOf(*cs, lo, hi);
+    } else if (cs->body && cs->body->inWorld && cs->body->rb) {
+      boxOf(*cs->body, lo, hi);
+    } else {
+      continue;
+    }
+    groupTouches.push_back({lo, hi});
+  }
   bool reshaped = false;
   for (BoneGroup& g : boneGroups) {
     // A group whose skeleton let go of its array is posed from its

@@ -193,6 +193,7 @@ bool PhysicsWorld::Impl::reshapeTriggerInPlace(ColliderState& cs) {
 // Puts a collider into the world: merged into its rigid body's compound when
 // it is a solid primitive on a body, else as an object of its own.
 void PhysicsWorld::Impl::attach(ColliderState& cs) {
+  tagHolderMayChange(cs);
   cs.body = cs.isController ? nullptr : nearestBody(*cs.collider);
   bool merge = cs.body && !cs.isTrigger() && cs.collider->shape() != ColliderShape::Mesh;
   if (merge) {
@@ -204,6 +205,7 @@ void PhysicsWorld::Impl::attach(ColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::detach(ColliderState& cs) {
+  tagHolderMayChange(cs);
   if (cs.object) {
     removeOwnObject(cs);
   } else if (cs.body) {

@@ -95,6 +95,7 @@ struct ColliderState {
   // its slot there (see PhysicsWorld::Impl::linkPoses).
   BonePoses* poses = nullptr;
   std::uint32_t poseSlot = 0;
+  int boneGroup = -1;  // a trigger posed with its bone group (as of the last linkPoses)
   // Declared before the Bullet object, so it outlives it.
   std::unique_ptr<btCollisionShape> shape;
   // Own Bullet object; null while merged into the body's compound shape.
@@ -229,7 +230,9 @@ struct alignas(64) BodyState {
 // something could touch them: a trigger or a dynamic body near them, or a
 // query that reaches them (see PhysicsWorld::Impl::followSkeletons). An
 // animated crowd's limbs mostly touch nothing, yet each took its pose and
-// its box every step.
+// its box every step. So are the triggers on its bones that report only
+// colliders with some tags (a zombie's hands, which strike only the
+// player): they wait until a collider with one of those tags is near.
 struct BoneGroup {
   struct Member {
     BodyState* body;
@@ -237,6 +240,11 @@ struct BoneGroup {
   };
   BonePoses* poses = nullptr;
   std::vector<Member> members;
+  struct Trigger {
+    ColliderState* collider;
+    std::uint32_t slot;
+  };
+  std::vector<Trigger> triggers;
   float extent = 0;  // how far a member's box reaches from its bone's origin at most, metres
   std::uint32_t touchedBy = 0;  // the layers that pair with its bodies
   // Where its bodies' boxes are in the broadphase (their tree boxes), as
@@ -541,6 +549,13 @@ struct PhysicsWorld::Impl {
     btVector3 lo, hi;
   };
   std::vector<Box> groupTouches;
+  // The colliders carrying a tag some group's triggers report (the player's),
+  // and those tags' hashes, sorted.
+  std::vector<physics_detail::ColliderState*> tagHolders;
+  std::vector<std::uint32_t> wantedTags;
+  // A collider joining or leaving a body or the world: the tag holders are
+  // listed afresh when it carries a wanted tag.
+  void tagHolderMayChange(const physics_detail::ColliderState& cs);
   double physicsTime = 0;     // seconds of steps so far
   float lastStepSeconds = 0.02f;
   // Where a group's bodies could be this step (its sphere), then whether
@@ -574,6 +589,9 @@ struct PhysicsWorld::Impl {
   // Whether a body's shape no longer fits its transforms (a new scale, or a
   // collider on another object moved against it); it is then marked dirty.
   bool bodyReshaped(physics_detail::BodyState& bs, const physics_detail::WorldPose& pose);
+  // A collider with an object of its own takes its transform's pose; false
+  // when its scale changed (its shape is then to be built afresh).
+  bool followOwnObject(physics_detail::ColliderState& cs);
   // A body in the world takes its transform's pose: a kinematic one with the
   // velocity of the move, a dynamic one placed by code jumps there.
   void followBody(physics_detail::BodyState& bs, const physics_detail::WorldPose& pose, float stepSeconds);

@@ -79,19 +79,8 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
       prefetchLines(&ahead->object->getWorldTransform(), 2);
     }
     ColliderState& cs = *ownObjects[i];
-    const WorldPose pose = worldPoseOf(cs);
-    const Vec3 p = pose.position;
-    const Quat r = pose.rotation;
-    if (!samePose(pose.scale, cs.lastScale)) {
-      rescaled.push_back(&cs);
-      continue;
-    }
-    if (samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
-    cs.object->setWorldTransform(objectPose(cs, pose));
-    cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
-    world.updateSingleAabb(cs.object.get());
-    cs.lastPosition = p;
-    cs.lastRotation = r;
+    if (cs.boneGroup >= 0) continue;  // posed with its bone group
+    if (!followOwnObject(cs)) rescaled.push_back(&cs);
   }
   for (ColliderState* cs : rescaled) {
     removeOwnObject(*cs);
@@ -136,6 +125,20 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   }
   if (reshaped) ensureFresh();
   followSkeletons();
+}
+
+bool PhysicsWorld::Impl::followOwnObject(ColliderState& cs) {
+  const WorldPose pose = worldPoseOf(cs);
+  const Vec3 p = pose.position;
+  const Quat r = pose.rotation;
+  if (!samePose(pose.scale, cs.lastScale)) return false;
+  if (samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) return true;
+  cs.object->setWorldTransform(objectPose(cs, pose));
+  cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
+  world.updateSingleAabb(cs.object.get());
+  cs.lastPosition = p;
+  cs.lastRotation = r;
+  return true;
 }
 
 bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs, const WorldPose& pose) {

@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::syncObjectTraits() {
   // A new layer or tag pairs other things: the object goes in afresh.
   for (ColliderState* cs : colliderList) {
     bool retagged = cs->pairedTag.name != cs->owner->tag();
+    if (retagged) tagHolderMayChange(*cs);
     if (!cs->object) {
       // A merged collider with a new tag: its body pairs afresh.
       if (retagged && cs->body && cs->body->inWorld && !cs->body->dirty) repairBody(*cs->body);

@@ -111,6 +111,42 @@ TEST_F(SkeletonBodies, ShouldMeetATriggerThatComesToABoneLeftAlone) {
   EXPECT_EQ(std::find(met.begin(), met.end(), "zone:enter:Arm"), met.end()) << ::testing::PrintToString(met);
 }
 
+TEST_F(SkeletonBodies, ShouldLetATriggerThatHearsOnlyThePlayerMeetThePlayerThatComesToIt) {
+  // A fist on the hand that reports only the player, as a zombie's blows do.
+  SceneObject& fist = world.create("Fist", hand);
+  fist.setActive(false);
+  fist.transform().setLocalPosition({0.2f, 0, 0});
+  auto& sphere = fist.addComponent<SphereCollider>();
+  sphere.setIsTrigger(true);
+  sphere.setRadius(0.1f);
+  sphere.setTriggerReportTags({"Player"});
+  fist.addComponent<ContactLog>().label = "fist";
+  fist.setActive(true);
+  world.step(0.02f);
+  for (int i = 1; i <= 20; ++i) {
+    root->setPosition({0, 0, 0.25f * static_cast<float>(i)});
+    world.step(0.02f);
+  }
+  SceneObject& player = world.create("Player");
+  player.setActive(false);
+  player.setTag("Player");
+  player.transform().setPosition({30, 0, 0});
+  player.addComponent<BoxCollider>().setSize({0.3f, 0.3f, 0.3f});
+  player.addComponent<Rigidbody>().setIsKinematic(true);
+  player.setActive(true);
+  world.step(0.02f);
+  takeContacts();
+  player.transform().setPosition(fist.transform().position());
+  world.step(0.02f);
+  const std::vector<std::string> met = takeContacts();
+  EXPECT_NE(std::find(met.begin(), met.end(), "fist:enter:Player"), met.end()) << ::testing::PrintToString(met);
+  // And it leaves when the player goes, though nothing else is near.
+  player.transform().setPosition({30, 0, 0});
+  world.step(0.02f);
+  const std::vector<std::string> left = takeContacts();
+  EXPECT_NE(std::find(left.begin(), left.end(), "fist:leave:Player"), left.end()) << ::testing::PrintToString(left);
+}
+
 TEST_F(SkeletonBodies, ShouldHoldUpABoxFallingOntoABoneLeftAlone) {
   world.step(0.02f);
   root->setPosition({6, 0, 2});
