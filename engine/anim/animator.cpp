@@ -76,7 +76,9 @@ using anim::motionWeights;
 using anim::motionLength;
 
 Animator::Animator() : rt_(std::make_unique<Runtime>()) {}
-Animator::~Animator() = default;
+Animator::~Animator() {
+  if (bonePoses_) bonePoses_->detach();
+}
 
 void Animator::describe(Describe<Animator>& d) {
   d.property("controller", &Animator::controller, &Animator::assignController)

@@ -133,6 +133,11 @@ class Animator : public Component {
   Transform* GetBoneTransform(HumanBodyBones bone);
   Transform* findBone(std::string_view boneName);
   void rebind();
+  // The world poses of this object and everything below it in one array,
+  // parent before child (see BonePoses), made by this controller's first
+  // animation phase (null before) and worked out afresh when read after a
+  // change: by the physics each step, by the renderer each frame.
+  BonePoses* bonePoses() const { return bonePoses_.get(); }
 
   // Root motion of the last animation phase: the displacement in world space,
   // the turn relative to the object's rotation, and the rotation the object
@@ -223,6 +228,8 @@ class Animator : public Component {
   float lookAtWeight_ = 0, lookAtBody_ = 0, lookAtHead_ = 1, lookAtClamp_ = 0.5f;
   std::vector<std::unique_ptr<StateMachineBehaviour>> behaviourStore_;
   std::unique_ptr<Runtime> rt_;
+  // Shared with the physics, which reads the bones' poses there.
+  std::shared_ptr<BonePoses> bonePoses_;
 };
 
 }  // namespace gs

@@ -103,6 +103,10 @@ void Animator::update(float deltaSeconds, ClipSampleCache& samples, PoseBuffers&
   handOverRootMotion();
   if (generation_ != generation || !isActiveAndEnabled()) return;
   if (posing) runIkPasses();
+  if (!bonePoses_) {
+    bonePoses_ = std::make_shared<BonePoses>(transform());
+    bonePoses_->refresh();  // lists the bones, so that readers find them
+  }
 }
 
 void Animator::setPoseInterval(int frames) {

@@ -2,6 +2,8 @@
 // hierarchy. Every scene object has exactly one, as its first component.
 //
 // World values are cached and recomputed lazily, when read (see refresh).
+// A skeleton's world poses can also be kept together in one array
+// (BonePoses): the physics and the renderer read a crowd's bones there.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include "engine/core/math.h"
 
 namespace gs {
+
+class BonePoses;
 
 class alignas(64) Transform final : public Component {
   GS_COMPONENT(Transform, Component)
@@ -80,9 +84,27 @@ class alignas(64) Transform final : public Component {
   void setParent(Transform* parent, bool worldPositionStays = true);
   int siblingIndex() const;
 
+  // Counts the times the world pose was worked out: readers that keep a
+  // copy of it (BonePoses) know by it whether it is still the same.
+  std::uint32_t worldStamp() const {
+    refresh();
+    return worldStamp_;
+  }
+  // Counts local changes to any transform: while it stands still, no world
+  // pose anywhere has changed.
+  static std::uint32_t changeCount();
+
+  // The array that keeps this transform's world pose among its skeleton's,
+  // and its slot there; null when none does.
+  BonePoses* bonePoses() const { return poses_; }
+  std::uint32_t bonePoseSlot() const { return poseSlot_; }
+
+  ~Transform() override;
+
  private:
   friend class SceneObject;
   friend class World;
+  friend class BonePoses;
   // The world pose is worked out on demand: a transform's own change marks
   // it dirty, and a child sees its parent's change by the parent's stamp
   // (so no walk through the subtree on each change, which in a crowd of
@@ -107,12 +129,15 @@ class alignas(64) Transform final : public Component {
   mutable Quat worldRotation_;
   mutable Vec3 lossyScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  // The local pose and the children.
+  // The local pose, and the array told of its changes (on the line a
+  // change writes anyway).
   alignas(64) Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  std::vector<Transform*> children_;
+  BonePoses* poses_ = nullptr;
+  std::uint32_t poseSlot_ = 0;
   alignas(64) mutable Mat4 localToWorld_;
+  std::vector<Transform*> children_;
   // worldToLocal, kept once asked for, with the world stamp it was worked
   // out at: a zombie group's agents are placed in world space every frame.
   struct Inverse {
@@ -120,6 +145,110 @@ class alignas(64) Transform final : public Component {
     std::uint32_t stamp = 0;
   };
   mutable std::unique_ptr<Inverse> inverse_;
+};
+
+// The world poses of a hierarchy of transforms (an animated skeleton and
+// whatever hangs on its bones) side by side in arrays, parent before child:
+// its root first, then every transform below it. A crowd's bones, read one
+// transform at a time, were a chain of cache misses up to the root for each
+// one; here a skeleton's poses lie in a few kilobytes, each worked out at
+// most once after a change, and the physics and the renderer read them
+// there.
+//
+// Each pose is worked out exactly as the transform itself works it out, so
+// both always agree to the bit. The transforms tell the array of every
+// local change; the array follows its root's world pose by the root's world
+// stamp, and a reparented or destroyed transform makes it list the
+// hierarchy afresh.
+class BonePoses : public std::enable_shared_from_this<BonePoses> {
+ public:
+  explicit BonePoses(Transform& root);
+  ~BonePoses();
+  BonePoses(const BonePoses&) = delete;
+  BonePoses& operator=(const BonePoses&) = delete;
+
+  // Stops following the hierarchy (its owner is going): readers holding on
+  // to the array see attached() false and read the transforms.
+  void detach();
+  bool attached() const { return root_ != nullptr; }
+  const Transform* root() const { return root_; }
+
+  // Brings every pose up to date (what changed since is worked out afresh).
+  void refresh();
+  // Brings one slot's pose up to date, and its ancestors' on the way: a
+  // reader of a few bones leaves the rest alone.
+  void refreshSlot(std::size_t slot);
+
+  // Slots, as of the last refresh; slot 0 is the root.
+  std::size_t size() const { return transforms_.size(); }
+  // The transform of a slot (null once it is destroyed) and its parent's
+  // slot (-1 for the root).
+  const Transform* transformAt(std::size_t slot) const { return transforms_[slot]; }
+  int parentOf(std::size_t slot) const { return parents_[slot]; }
+  // World poses of the slots brought up to date (all of them after refresh).
+  const std::vector<Mat4>& worldMatrices() const { return world_; }
+  Vec3 position(std::size_t slot) const {
+    const Mat4& m = world_[slot];
+    return {m.m[3][0], m.m[3][1], m.m[3][2]};
+  }
+  Quat rotation(std::size_t slot) const { return rotation_[slot]; }
+  Vec3 lossyScale(std::size_t slot) const { return scale_[slot]; }
+  // Asks the processor to fetch a slot's pose, for a pass that reads it
+  // shortly.
+  void prefetch(std::size_t slot) const {
+    if (slot >= world_.size()) return;
+    __builtin_prefetch(&world_[slot]);
+    __builtin_prefetch(&rotation_[slot]);
+  }
+
+  // How far a slot's origin can be from the root's, in the root's own
+  // units (times the root's largest scale, in metres), however its bones
+  // are turned: the local offsets' lengths up the chain, each times the
+  // largest scale above it. Needs no pose worked out, so a reader can tell
+  // where a skeleton is not without posing it.
+  float reach(std::size_t slot);
+  // Counts the times the reaches grew (or were listed afresh).
+  std::uint32_t reachVersion() {
+    if (layoutStale_ && root_) list();
+    return reachVersion_;
+  }
+
+  // Counts the times any array listed its hierarchy afresh or stopped
+  // following it: a reader that keeps slots looks them up again when this
+  // moves on.
+  static std::uint64_t layoutChanges();
+
+ private:
+  friend class Transform;
+  void localChanged() { anyChanged_ = true; }
+  void offsetChanged(std::uint32_t slot);
+  void layoutChanged();
+  void forget(std::uint32_t slot);
+  void unwatch();
+  void list();
+  // Starts a new round of poses when anything changed since the last look.
+  void notice();
+  void workOut(std::size_t slot);
+
+  Transform* root_;
+  std::vector<Transform*> transforms_;
+  std::vector<int> parents_;
+  std::vector<Mat4> world_;
+  std::vector<Quat> rotation_;
+  std::vector<Vec3> scale_;
+  // The round each slot's pose was worked out in; a change anywhere in the
+  // hierarchy (or of the root's world pose) starts a new round.
+  std::vector<std::uint32_t> workedOut_;
+  std::uint32_t round_ = 1;
+  // Each slot's local offset length and largest local scale, and the reach
+  // they add up to.
+  std::vector<float> offset_, scaleMax_, reach_, reachScale_;
+  bool reachStale_ = true;
+  std::uint32_t reachVersion_ = 0;
+  bool anyChanged_ = true;
+  bool layoutStale_ = true;
+  std::uint32_t checkedAt_ = 0;  // Transform::changeCount() when last found current
+  std::uint32_t rootStamp_ = 0;
 };
 
 }  // namespace gs

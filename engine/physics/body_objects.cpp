@@ -61,7 +61,10 @@ void PhysicsWorld::Impl::applyBodyFlags(BodyState& bs) {
   rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   // A limb let go as a ragdoll keeps the velocity of its last animated step.
   settleVelocity(bs);
-  if (bs.kinematicInWorld != b.isKinematic()) writeOrderDirty = true;
+  if (bs.kinematicInWorld != b.isKinematic()) {
+    writeOrderDirty = true;
+    groupingChanged(bs);
+  }
   bs.kinematicInWorld = b.isKinematic();
   if (bs.kinematicInWorld) {
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -103,6 +106,7 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyState& bs) {
   }
   world.removeRigidBody(bs.rb.get());
   bs.inWorld = false;
+  groupingChanged(bs);
 }
 
 void PhysicsWorld::Impl::addBodyToWorld(BodyState& bs) {
@@ -114,6 +118,7 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyState& bs) {
   bs.traits = traitsNow(bs, owner.world().settings());
   world.addRigidBody(bs.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   bs.treeBoxKept = false;  // a new broadphase entry
+  groupingChanged(bs);
 }
 
 void PhysicsWorld::Impl::repairBody(BodyState& bs) {

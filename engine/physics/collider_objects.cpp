@@ -37,25 +37,29 @@ BodyState* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
 
 btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs) const {
   const Transform& t = *cs.transform;
+  return objectPose(cs, {&t.localToWorld(), t.position(), t.rotation(), t.lossyScale()});
+}
+
+btTransform PhysicsWorld::Impl::objectPose(const ColliderState& cs, const WorldPose& pose) const {
   if (cs.isController) {
     auto& cc = static_cast<const CharacterController&>(*cs.collider);
-    return btTransform(btQuaternion::getIdentity(), toBt(t.transformPoint(cc.center())));
+    return btTransform(btQuaternion::getIdentity(), toBt(pose.transformPoint(cc.center())));
   }
-  Vec3 origin = t.position();
+  Vec3 origin = pose.position;
   switch (cs.collider->shape()) {
     case ColliderShape::Box:
-      origin = t.transformPoint(static_cast<const BoxCollider&>(*cs.collider).center());
+      origin = pose.transformPoint(static_cast<const BoxCollider&>(*cs.collider).center());
       break;
     case ColliderShape::Sphere:
-      origin = t.transformPoint(static_cast<const SphereCollider&>(*cs.collider).center());
+      origin = pose.transformPoint(static_cast<const SphereCollider&>(*cs.collider).center());
       break;
     case ColliderShape::Capsule:
-      origin = t.transformPoint(static_cast<const CapsuleCollider&>(*cs.collider).center());
+      origin = pose.transformPoint(static_cast<const CapsuleCollider&>(*cs.collider).center());
       break;
     case ColliderShape::Mesh:
       break;
   }
-  return btTransform(toBt(t.rotation()), toBt(origin));
+  return btTransform(toBt(pose.rotation), toBt(origin));
 }
 
 void PhysicsWorld::Impl::buildShape(ColliderState& cs) {
@@ -142,6 +146,7 @@ void PhysicsWorld::Impl::addOwnObject(ColliderState& cs) {
   cs.childIndex = -1;
   cs.ownListIndex = ownObjects.size();
   ownObjects.push_back(&cs);
+  ownObjectAdded(cs);
 }
 
 void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
@@ -149,6 +154,7 @@ void PhysicsWorld::Impl::removeOwnObject(ColliderState& cs) {
   world.removeCollisionObject(cs.object.get());
   cs.object.reset();
   removeFromList(ownObjects, cs, &ColliderState::ownListIndex);
+  ownObjectRemoved(cs);
 }
 
 // A trigger of its own that only took a new size or centre keeps its Bullet
@@ -187,6 +193,7 @@ bool PhysicsWorld::Impl::reshapeTriggerInPlace(ColliderState& cs) {
 // Puts a collider into the world: merged into its rigid body's compound when
 // it is a solid primitive on a body, else as an object of its own.
 void PhysicsWorld::Impl::attach(ColliderState& cs) {
+  tagHolderMayChange(cs);
   cs.body = cs.isController ? nullptr : nearestBody(*cs.collider);
   bool merge = cs.body && !cs.isTrigger() && cs.collider->shape() != ColliderShape::Mesh;
   if (merge) {
@@ -198,6 +205,7 @@ void PhysicsWorld::Impl::attach(ColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::detach(ColliderState& cs) {
+  tagHolderMayChange(cs);
   if (cs.object) {
     removeOwnObject(cs);
   } else if (cs.body) {

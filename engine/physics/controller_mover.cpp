@@ -190,6 +190,9 @@ CollisionFlags PhysicsWorld::moveController(CharacterController& cc, Vec3 motion
   }
 
   float halfHeight = 0.5f * std::max(cc.height() * std::fabs(t.lossyScale().y), 2 * cc.radius());
+  // The bone groups the sweeps could reach, with room for a step up and the skin.
+  const float around = std::max(halfHeight, cc.radius()) + cc.skinWidth() + cc.stepOffset() + motion.magnitude();
+  impl_->catchUpWithin(start - Vec3{around, around, around}, start + Vec3{around, around, around});
   Mover m{*impl_, *cs, cc, {}, std::cos(cc.slopeLimit() * kDeg2Rad), cc.skinWidth(), start.y - halfHeight, {}};
   m.filter.triggers = false;
   m.filter.self = cs;

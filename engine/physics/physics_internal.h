@@ -11,6 +11,7 @@
 //   ragdoll_joints.cpp     character joints' constraints
 //   world_refresh.cpp      dirty bodies and joints, objects that pair afresh
 //   physics_step.cpp       following transforms, simulating, writing back
+//   bone_groups.cpp        skeletons' bodies posed only when something is near
 //   trigger_reports.cpp    triggerEnter / triggerStay / triggerLeave
 //   collision_reports.cpp  collisionEnter
 //   world_membership.cpp   components joining and leaving the world
@@ -90,6 +91,11 @@ struct ColliderState {
   // kept here so the per-step passes need not go through the component.
   const SceneObject* owner = nullptr;
   const Transform* transform = nullptr;
+  // The skeleton's array that keeps the transform's world pose, if any, and
+  // its slot there (see PhysicsWorld::Impl::linkPoses).
+  BonePoses* poses = nullptr;
+  std::uint32_t poseSlot = 0;
+  int boneGroup = -1;  // a trigger posed with its bone group (as of the last linkPoses)
   // Declared before the Bullet object, so it outlives it.
   std::unique_ptr<btCollisionShape> shape;
   // Own Bullet object; null while merged into the body's compound shape.
@@ -122,6 +128,7 @@ struct ColliderState {
   // Merged colliders on other objects: pose relative to the body's object.
   Vec3 relativePosition;
   Quat relativeRotation;
+  std::shared_ptr<BonePoses> posesHeld;  // keeps `poses` alive
 
   int layer() const { return owner->layer(); }
   bool isTrigger() const { return collider->isTrigger(); }
@@ -171,6 +178,7 @@ struct alignas(64) BodyState {
   // rigid body's own velocities are stale.
   bool velocityPending = false;
   bool turned = false;       // it moved that step (else it stood still)
+  std::uint32_t poseSlot = 0;  // in `poses`
 
   alignas(64) Vec3 lastScale;
   Vec3 comLocal;             // centre of mass from the object's origin, object-rotated frame
@@ -179,6 +187,9 @@ struct alignas(64) BodyState {
   // kinematic body's box is found without going through its shape.
   btVector3 boxCentre{0, 0, 0};
   btVector3 boxHalf{0, 0, 0};
+  // The skeleton's array that keeps the transform's world pose, if any
+  // (see PhysicsWorld::Impl::linkPoses).
+  BonePoses* poses = nullptr;
 
   // A copy of the body's box in its broadphase tree, and of the box it last
   // moved to, kept by moveBodyBox from the body's last visit to the
@@ -208,9 +219,77 @@ struct alignas(64) BodyState {
   std::vector<JointState*> joints;
   int depth = 0;             // in the hierarchy, for writing parents first
   PairTraits traits;         // taken when it went into Bullet's world
+  std::shared_ptr<BonePoses> posesHeld;  // keeps `poses` alive
+  int boneGroup = -1;        // in PhysicsWorld::Impl::boneGroups, as of the last linkPoses
+  std::size_t stepIndex = 0;  // in PhysicsWorld::Impl::stepBodies, while in no group
 
   bool kinematic() const { return body->isKinematic(); }
 };
+
+// A skeleton's kinematic bodies (all but its root's), posed only when
+// something could touch them: a trigger or a dynamic body near them, or a
+// query that reaches them (see PhysicsWorld::Impl::followSkeletons). An
+// animated crowd's limbs mostly touch nothing, yet each took its pose and
+// its box every step. So are the triggers on its bones that report only
+// colliders with some tags (a zombie's hands, which strike only the
+// player): they wait until a collider with one of those tags is near.
+struct BoneGroup {
+  struct Member {
+    BodyState* body;
+    std::uint32_t slot;  // its bone's slot in `poses`
+  };
+  BonePoses* poses = nullptr;
+  std::vector<Member> members;
+  struct Trigger {
+    ColliderState* collider;
+    std::uint32_t slot;
+  };
+  std::vector<Trigger> triggers;
+  float extent = 0;  // how far a member's box reaches from its bone's origin at most, metres
+  std::uint32_t touchedBy = 0;  // the layers that pair with its bodies
+  // Where its bodies' boxes are in the broadphase (their tree boxes), as
+  // they were last posed.
+  btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+  // A sphere that holds its bodies however the bones are turned, about the
+  // root's origin (BonePoses::reach), as of this step.
+  Vec3 centre;
+  float radius = 0;
+  // The members' farthest reach from the root's origin, in the root's
+  // units, as of the array's reach version.
+  float reach = 0;
+  std::uint32_t reachVersion = ~0u;
+  double posedAt = 0;   // physics time its bodies were last posed
+  bool behind = false;  // its bones may have moved since
+};
+
+// A transform's world pose as the physics reads it: from its skeleton's
+// array when one keeps it (BonePoses), else from the transform itself.
+struct WorldPose {
+  const Mat4* toWorld;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  Vec3 transformPoint(Vec3 p) const { return toWorld->transformPoint(p); }
+};
+// The pose of a body's or collider's transform (the array is brought up to
+// date first; a slot that no longer holds the transform reads the transform).
+template <class State>
+WorldPose worldPoseOf(const State& s) {
+  if (BonePoses* poses = s.poses; poses && poses->attached()) {
+    const std::size_t slot = s.poseSlot;
+    poses->refreshSlot(slot);
+    if (slot < poses->size() && poses->transformAt(slot) == s.transform)
+      return {&poses->worldMatrices()[slot], poses->position(slot), poses->rotation(slot), poses->lossyScale(slot)};
+  }
+  const Transform& t = *s.transform;
+  return {&t.localToWorld(), t.position(), t.rotation(), t.lossyScale()};
+}
+// Asks the processor for what reading that pose needs.
+template <class State>
+void prefetchPoseOf(const State& s) {
+  if (s.poses) s.poses->prefetch(s.poseSlot);
+  else s.transform->prefetchPose();
+}
 
 // The filter shared by the broadphase (which pairs are kept) and the
 // narrowphase (which pairs are computed this step).
@@ -441,16 +520,81 @@ struct PhysicsWorld::Impl {
   // query may walk only the layers its mask lets through.
   bool layersSettled() const { return owner.world().objectTraitsGeneration() == syncedTraitsGeneration; }
 
+  // Bodies and colliders find the arrays that keep their transforms' world
+  // poses (BonePoses): again whenever some array listed its bones afresh
+  // or one joined the world.
+  // Sorts the bodies into those the step poses every time and the bone
+  // groups (see BoneGroup) as it goes. Only a change to what may be grouped
+  // (a body on a skeleton's bone, or a skeleton's bones listed afresh) sorts
+  // them all again; other bodies and colliders come and go one by one.
+  void linkPoses();
+  // A body or collider joining or leaving the world, as those lists see it.
+  void bodyAdded(physics_detail::BodyState& bs);
+  void bodyRemoved(physics_detail::BodyState& bs);
+  void ownObjectAdded(physics_detail::ColliderState& cs);
+  void ownObjectRemoved(physics_detail::ColliderState& cs);
+  // A change to a body that may move it into a group or out of one.
+  void groupingChanged(const physics_detail::BodyState& bs) {
+    if (bs.poses || bs.boneGroup >= 0) poseLinksStale = true;
+  }
+  std::uint64_t poseLayoutsSeen = ~std::uint64_t{0};
+  bool poseLinksStale = true;
+  std::vector<physics_detail::BoneGroup> boneGroups;
+  std::vector<physics_detail::BodyState*> stepBodies;      // every body in no bone group
+  std::vector<physics_detail::ColliderState*> groupTouchers;  // triggers whose layers pair with a group's
+  std::uint32_t groupLayersTouched = 0;                    // the layers that pair with some group
+  // This step's boxes of what could touch a bone group: those triggers, and
+  // dynamic bodies (grown by their move over a step).
+  struct Box {
+    btVector3 lo, hi;
+  };
+  std::vector<Box> groupTouches;
+  // The colliders carrying a tag some group's triggers report (the player's),
+  // and those tags' hashes, sorted.
+  std::vector<physics_detail::ColliderState*> tagHolders;
+  std::vector<std::uint32_t> wantedTags;
+  // A collider joining or leaving a body or the world: the tag holders are
+  // listed afresh when it carries a wanted tag.
+  void tagHolderMayChange(const physics_detail::ColliderState& cs);
+  double physicsTime = 0;     // seconds of steps so far
+  float lastStepSeconds = 0.02f;
+  // Where a group's bodies could be this step (its sphere), then whether
+  // anything touches that or their boxes as they stand.
+  void placeGroup(physics_detail::BoneGroup& g) const;
+  bool groupTouched(const physics_detail::BoneGroup& g) const;
+  // Poses a group's bodies, their velocities over the time since they were
+  // last posed; true when some body's shape no longer fits (it is then
+  // marked dirty).
+  bool poseGroup(physics_detail::BoneGroup& g);
+  // Step phase 1b: the groups that something touches take their poses.
+  void followSkeletons();
+  // Before a query: the groups behind whose sphere or boxes it could reach
+  // take their poses, so that it finds every body where its bone is.
+  // (A ray from `origin` along the unit `direction`, as far as `length`,
+  // which may be infinite; `radius` grows it into a swept sphere.)
+  void catchUpAlong(Vec3 origin, Vec3 direction, float length, float radius);
+  void catchUpWithin(Vec3 lo, Vec3 hi);
+  // Places every group behind for the queries, once for as long as no
+  // transform changes: a zombie's line-of-sight rays come one after another.
+  void placeGroupsBehind();
+  std::uint32_t groupsPlacedAt = 0;  // Transform::changeCount() when they were
+  bool groupsPlaced = false;         // since the groups were sorted
+  // The group of a body about to be rebuilt or let go as a ragdoll.
+  void catchUpGroupOf(const physics_detail::BodyState* bs);
+
   // The step's phases.
   // Everything that moved takes its new pose and broadphase box here, while
   // its data is at hand; Bullet's step then refreshes only dynamic bodies.
   void followTransforms(float stepSeconds);
   // Whether a body's shape no longer fits its transforms (a new scale, or a
   // collider on another object moved against it); it is then marked dirty.
-  bool bodyReshaped(physics_detail::BodyState& bs);
+  bool bodyReshaped(physics_detail::BodyState& bs, const physics_detail::WorldPose& pose);
+  // A collider with an object of its own takes its transform's pose; false
+  // when its scale changed (its shape is then to be built afresh).
+  bool followOwnObject(physics_detail::ColliderState& cs);
   // A body in the world takes its transform's pose: a kinematic one with the
   // velocity of the move, a dynamic one placed by code jumps there.
-  void followBody(physics_detail::BodyState& bs, float stepSeconds);
+  void followBody(physics_detail::BodyState& bs, const physics_detail::WorldPose& pose, float stepSeconds);
   void writeBack();
   void reportTriggers();
   void reportCollisions();
@@ -459,6 +603,7 @@ struct PhysicsWorld::Impl {
   bool stillExists(const Collider* c) const;
 
   btTransform objectPose(const physics_detail::ColliderState& cs) const;
+  btTransform objectPose(const physics_detail::ColliderState& cs, const physics_detail::WorldPose& pose) const;
   btTransform bodyPose(const physics_detail::BodyState& bs) const;
   btTransform bodyPose(const physics_detail::BodyState& bs, Vec3 position, Quat rotation) const;
   // A moved kinematic body's new broadphase box.

@@ -337,6 +337,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   Vec3 dir = direction.normalized();
   if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0)) return false;
   impl_->ensureFresh();
+  impl_->catchUpAlong(origin, dir, maxDistance, 0);
   float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance);
   if (length <= 0) return false;
   QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
@@ -355,6 +356,7 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
   Vec3 dir = direction.normalized();
   if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0)) return 0;
   impl_->ensureFresh();
+  impl_->catchUpAlong(origin, dir, maxDistance, 0);
   float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance);
   if (length <= 0) return 0;
   QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
@@ -374,6 +376,7 @@ bool PhysicsWorld::raycastFiltered(Vec3 origin, Vec3 direction, RaycastHit& hit,
   Vec3 dir = direction.normalized();
   if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0)) return false;
   impl_->ensureFresh();
+  impl_->catchUpAlong(origin, dir, maxDistance, 0);
   float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance);
   if (length <= 0) return false;
   QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
@@ -392,6 +395,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   Vec3 dir = direction.normalized();
   if (dir == Vec3{} || !origin.isFinite() || !(maxDistance > 0) || !(radius >= 0)) return false;
   impl_->ensureFresh();
+  impl_->catchUpAlong(origin, dir, maxDistance, radius);
   float length = rayLengthWithin(impl_->broadphase, origin, dir, maxDistance) + radius;
   length = std::min(length, maxDistance);
   if (length <= 0) return false;
@@ -410,6 +414,7 @@ int PhysicsWorld::overlapSphere(Vec3 position, float radius, std::vector<Collide
   results.clear();
   if (!position.isFinite() || !(radius >= 0)) return 0;
   impl_->ensureFresh();
+  impl_->catchUpWithin(position - Vec3{radius, radius, radius}, position + Vec3{radius, radius, radius});
   QueryFilter filter{layerMask, includeTriggers(triggers, queriesHitTriggers_)};
   AabbCollector found;
   Vec3 r{radius, radius, radius};

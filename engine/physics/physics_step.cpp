@@ -41,6 +41,8 @@ void prefetchLines(const void* at, int lines) {
 
 void PhysicsWorld::physicsStep(float stepSeconds) {
   if (stepSeconds <= 0) return;
+  impl_->physicsTime += stepSeconds;
+  impl_->lastStepSeconds = stepSeconds;
   // Follow transforms; what moved gets its new box at once.
   impl_->followTransforms(stepSeconds);
   // Simulate.
@@ -55,12 +57,16 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
 void PhysicsWorld::syncTransforms() {
   float step = world_.time().fixedDeltaTime;
   impl_->followTransforms(step > 0 ? step : 0.02f);
+  for (BoneGroup& g : impl_->boneGroups)
+    if (g.behind) impl_->poseGroup(g);
+  impl_->ensureFresh();
   for (ColliderState* cs : impl_->ownObjects) impl_->world.updateSingleAabb(cs->object.get());
 }
 
 // Step phase 1: everything that follows its transform takes its pose.
 void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
   syncObjectTraits();
+  linkPoses();
   // Colliders with objects of their own. A new scale means a new shape and
   // new contact algorithms: those go in afresh once the others have moved.
   std::vector<ColliderState*> rescaled;
@@ -69,69 +75,86 @@ void PhysicsWorld::Impl::followTransforms(float stepSeconds) {
     if (i + kStateAhead < colliders) prefetchLines(ownObjects[i + kStateAhead], 2);
     if (i + kObjectsAhead < colliders) {
       const ColliderState* ahead = ownObjects[i + kObjectsAhead];
-      ahead->transform->prefetchPose();
+      prefetchPoseOf(*ahead);
       prefetchLines(&ahead->object->getWorldTransform(), 2);
     }
     ColliderState& cs = *ownObjects[i];
-    const Transform& t = *cs.transform;
-    Vec3 p = t.position();
-    Quat r = t.rotation();
-    if (!samePose(t.lossyScale(), cs.lastScale)) {
-      rescaled.push_back(&cs);
-      continue;
-    }
-    if (samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) continue;
-    cs.object->setWorldTransform(objectPose(cs));
-    cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
-    world.updateSingleAabb(cs.object.get());
-    cs.lastPosition = p;
-    cs.lastRotation = r;
+    if (cs.boneGroup >= 0) continue;  // posed with its bone group
+    if (!followOwnObject(cs)) rescaled.push_back(&cs);
   }
   for (ColliderState* cs : rescaled) {
     removeOwnObject(*cs);
     buildShape(*cs);
     addOwnObject(*cs);
   }
+  linkPoses();
+  groupTouches.clear();
+  for (const ColliderState* cs : groupTouchers)
+    if (const btBroadphaseProxy* proxy = cs->object->getBroadphaseHandle())
+      groupTouches.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
 
   // Bodies, in one pass while each one's data is at hand. Those whose shape
   // no longer fits are rebuilt after it, at the pose they have then, so they
   // do not move this step.
   ensureFresh();
+  linkPoses();
   bool reshaped = false;
-  const std::size_t bodies = bodyList.size();
+  const std::size_t bodies = stepBodies.size();
   for (std::size_t i = 0; i < bodies; ++i) {
-    if (i + kStateAhead < bodies) prefetchLines(bodyList[i + kStateAhead], 2);
+    if (i + kStateAhead < bodies) prefetchLines(stepBodies[i + kStateAhead], 2);
     if (i + kObjectsAhead < bodies) {
-      const BodyState* ahead = bodyList[i + kObjectsAhead];
-      ahead->transform->prefetchPose();
+      const BodyState* ahead = stepBodies[i + kObjectsAhead];
+      prefetchPoseOf(*ahead);
       if (ahead->rb) prefetchLines(&ahead->rb->getWorldTransform(), 2);
     }
-    BodyState* bs = bodyList[i];
-    if (bodyReshaped(*bs)) {
+    BodyState* bs = stepBodies[i];
+    const WorldPose pose = worldPoseOf(*bs);
+    if (bodyReshaped(*bs, pose)) {
       bs->kinematicVelocity = Vec3{};
       reshaped = true;
     } else if (bs->inWorld) {
-      followBody(*bs, stepSeconds);
+      followBody(*bs, pose, stepSeconds);
+      // What moves by the simulation may touch a bone group.
+      if (!bs->kinematicInWorld && (bs->traits.layerBit & groupLayersTouched)) {
+        btVector3 lo, hi;
+        bs->rb->getAabb(lo, hi);
+        const btVector3 move = bs->rb->getLinearVelocity().absolute() * stepSeconds;
+        groupTouches.push_back({lo - move, hi + move});
+      }
     }
   }
   if (reshaped) ensureFresh();
+  followSkeletons();
 }
 
-bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs) {
-  const Transform& t = *bs.transform;
-  if (!samePose(t.lossyScale(), bs.lastScale)) {
+bool PhysicsWorld::Impl::followOwnObject(ColliderState& cs) {
+  const WorldPose pose = worldPoseOf(cs);
+  const Vec3 p = pose.position;
+  const Quat r = pose.rotation;
+  if (!samePose(pose.scale, cs.lastScale)) return false;
+  if (samePose(p, cs.lastPosition) && samePose(r, cs.lastRotation)) return true;
+  cs.object->setWorldTransform(objectPose(cs, pose));
+  cs.object->setInterpolationWorldTransform(cs.object->getWorldTransform());
+  world.updateSingleAabb(cs.object.get());
+  cs.lastPosition = p;
+  cs.lastRotation = r;
+  return true;
+}
+
+bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs, const WorldPose& pose) {
+  if (!samePose(pose.scale, bs.lastScale)) {
     removeBodyFromWorld(bs);
     for (ColliderState* cs : bs.children) buildShape(*cs);
     markDirty(bs);
     return true;
   }
   if (!bs.childrenElsewhere) return false;
-  Quat inv = t.rotation().inverse();
+  Quat inv = pose.rotation.inverse();
   for (ColliderState* cs : bs.children) {
     if (cs->owner == bs.owner) continue;
-    btTransform pose = objectPose(*cs);
-    if (!samePose(inv * (fromBt(pose.getOrigin()) - t.position()), cs->relativePosition) ||
-        !samePose(inv * fromBt(pose.getRotation()), cs->relativeRotation)) {
+    btTransform childPose = objectPose(*cs);
+    if (!samePose(inv * (fromBt(childPose.getOrigin()) - pose.position), cs->relativePosition) ||
+        !samePose(inv * fromBt(childPose.getRotation()), cs->relativeRotation)) {
       markDirty(bs);
       return true;
     }
@@ -139,10 +162,9 @@ bool PhysicsWorld::Impl::bodyReshaped(BodyState& bs) {
   return false;
 }
 
-void PhysicsWorld::Impl::followBody(BodyState& bs, float stepSeconds) {
-  const Transform& t = *bs.transform;
-  Vec3 p = t.position();
-  Quat r = t.rotation();
+void PhysicsWorld::Impl::followBody(BodyState& bs, const WorldPose& pose, float stepSeconds) {
+  const Vec3 p = pose.position;
+  const Quat r = pose.rotation;
   bool moved = !samePose(p, bs.lastPosition) || !samePose(r, bs.lastRotation);
   if (bs.kinematicInWorld) {
     // The velocities wait in the state (see BodyState::turnFrom); the rigid

@@ -79,6 +79,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
   bs.depth = depthOf(b.transform());
   bs.listIndex = impl_->bodyList.size();
   impl_->bodyList.push_back(&bs);
+  impl_->bodyAdded(bs);
   impl_->bodies.emplace(&b, std::move(owned));
   b.state_ = &bs;
   impl_->writeOrderDirty = true;
@@ -113,6 +114,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   auto owned = std::move(it->second);
   impl_->bodies.erase(it);
   removeFromList(impl_->bodyList, bs);
+  impl_->bodyRemoved(bs);
   b.state_ = nullptr;
   impl_->writeOrderDirty = true;
   // Its colliders fall back to the next body up, or become static.
@@ -124,6 +126,8 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
   auto it = impl_->bodies.find(&b);
   if (it == impl_->bodies.end()) return;
   BodyState& bs = *it->second;
+  // A limb let go as a ragdoll starts from where its bone is.
+  impl_->catchUpGroupOf(&bs);
   if (bs.dirty || !bs.inWorld) {
     impl_->ensureFresh();
     return;

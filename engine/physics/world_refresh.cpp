@@ -12,6 +12,15 @@ namespace gs {
 using namespace physics_detail;
 
 void PhysicsWorld::Impl::ensureFresh() {
+  // A rebuilt body and a joint set up afresh take the poses of the bodies
+  // involved: those of a bone group first catch up with their bones.
+  for (std::size_t i = 0; i < dirtyBodies.size(); ++i) catchUpGroupOf(dirtyBodies[i]);
+  if (jointsDirty)
+    for (const auto& [j, js] : joints)
+      if (js->dirty) {
+        catchUpGroupOf(js->a);
+        catchUpGroupOf(js->b);
+      }
   if (!dirtyBodies.empty()) {
     auto pending = std::move(dirtyBodies);
     dirtyBodies.clear();
@@ -40,6 +49,7 @@ void PhysicsWorld::Impl::syncObjectTraits() {
   // A new layer or tag pairs other things: the object goes in afresh.
   for (ColliderState* cs : colliderList) {
     bool retagged = cs->pairedTag.name != cs->owner->tag();
+    if (retagged) tagHolderMayChange(*cs);
     if (!cs->object) {
       // A merged collider with a new tag: its body pairs afresh.
       if (retagged && cs->body && cs->body->inWorld && !cs->body->dirty) repairBody(*cs->body);

@@ -4,11 +4,13 @@
 // lands, eats when hungry, falls and stands up, and dies once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_loader.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "game/ai/ai_damage_trigger.h"
 #include "game/ai/ai_waypoint_network.h"
@@ -235,6 +237,47 @@ TEST_F(ArenaTest, AHeadShotKillsAZombieWithOneDeath) {
   z.TakeDamage(head->position(), {0, 0, 3}, 25, head, 0);
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(z.boneControlType(), AIBoneControlType::Ragdoll);
+}
+
+// Nothing is near a patrolling zombie, so its limbs are not posed in the
+// steps; shots and blasts between the steps must still find each limb where
+// its bone is now.
+TEST_F(ArenaTest, ShotsAndBlastsFindAWalkingZombiesLimbsWhereTheirBonesAre) {
+  buildMesh();
+  AIWaypointNetwork& net = route({{-8, 0, 8}, {8, 0, 8}, {8, 0, -8}, {-8, 0, -8}});
+  AIZombieStateMachine& z = spawn("zombie_walker", {-8, 0, -8}, 0, [&](AIZombieStateMachine& sm) {
+    sm._waypointNetwork.reset(&net);
+    sm._currentStateType = AIStateType::Patrol;
+  });
+  Rigidbody* head = nullptr;
+  Rigidbody* hips = nullptr;
+  for (const Ref<Rigidbody>& part : z.bodyParts()) {
+    if (part && part->gameObject().name() == "Head") head = part.get();
+    if (part && part->gameObject().name() == "Hips") hips = part.get();
+  }
+  ASSERT_TRUE(head && hips);
+  const int bodyParts = 1 << layer("AI Body Part");
+  const Vec3 start = z.transform().position();
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    world.step(kFrame);
+    if (frame % 20 != 0) continue;
+    // A shot from the side through the middle of the head's box.
+    const Transform& bone = head->transform();
+    const Vec3 aim = bone.transformPoint(head->gameObject().getComponent<BoxCollider>()->center());
+    const Vec3 side = bone.right();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(aim + side * 4, -side, hit, 10, bodyParts, QueryTriggerInteraction::Ignore))
+        << "frame " << frame;
+    EXPECT_EQ(hit.collider->attachedRigidbody(), head) << "frame " << frame;
+    EXPECT_NEAR(distance(hit.point, aim), 0.1f, 0.02f) << "frame " << frame;
+    // A small blast at the hips.
+    std::vector<Collider*> caught = Physics::overlapSphere(hips->transform().position(), 0.05f, bodyParts);
+    EXPECT_NE(std::find_if(caught.begin(), caught.end(),
+                           [&](Collider* c) { return c->attachedRigidbody() == hips; }),
+              caught.end())
+        << "frame " << frame;
+  }
+  EXPECT_GT(distance(flat(z.transform().position()), flat(start)), 4.0f) << "it walked on meanwhile";
 }
 
 }  // namespace
