@@ -59,15 +59,26 @@ bool SkinnedMeshRenderer::prepare() {
   return true;
 }
 
-// The one place the body reads its bones' poses.
+// The one place the body reads its bones' poses: from its skeleton's one
+// array of poses (parent before child) when the skeleton keeps one, else
+// from each bone's transform.
 void SkinnedMeshRenderer::readBoneWorldMatrices() {
   boneWorld_.resize(bones_.size());
   Transform* root = rootBone.get();
   // A bone the object lacks keeps its rest place on the skeleton's parent.
   Mat4 holder = root && root->parent() ? root->parent()->localToWorld() : transform().localToWorld();
+  BonePoses* poses = nullptr;
+  for (const Ref<Transform>& bone : bones_)
+    if (const Transform* b = bone.get(); b && b->bonePoses() && b->bonePoses()->attached()) {
+      poses = b->bonePoses();
+      break;
+    }
+  if (poses) poses->refresh();
   for (std::size_t i = 0; i < bones_.size(); ++i) {
-    Transform* b = bones_[i].get();
-    boneWorld_[i] = b ? b->localToWorld() : holder * body_.restPose[i];
+    const Transform* b = bones_[i].get();
+    if (!b) boneWorld_[i] = holder * body_.restPose[i];
+    else if (poses && b->bonePoses() == poses) boneWorld_[i] = poses->worldMatrices()[b->bonePoseSlot()];
+    else boneWorld_[i] = b->localToWorld();
   }
 }
 

@@ -133,54 +133,66 @@ TEST(SkinnedBody, ShouldLeaveOutPartsWhoseBonesTheSkeletonLacks) {
 // The renderer's matrices carry the rest pose onto the posed bones: the
 // body stands where the figure stands, and a bent elbow takes the hand's
 // vertices with it while the feet stay put.
+// Read from the bones' transforms, or from the skeleton's one array of
+// poses (an animated skeleton keeps one), the body follows them alike.
 TEST(SkinnedBody, ShouldCarryTheBodyOntoThePosedBones) {
-  World world;
-  SceneObject& figure = world.create("Figure");
-  figure.transform().setPosition({3, 0, -2});
-  figure.transform().setEulerAngles({0, 90, 0});
-  SkeletonSpec spec = SkeletonSpec::mannequin();
-  Transform* hips = buildSkeleton(world, figure.transform(), spec);
-  auto& body = figure.addComponent<SkinnedMeshRenderer>();
-  body.rootBone.reset(hips);
-  body.seed = 2;
-  ASSERT_TRUE(body.prepare());
-  const Mesh& mesh = *body.mesh();
-  const auto& vertices = mesh.vertices();
-  const auto& weights = mesh.boneWeights();
+  for (bool poseArray : {false, true}) {
+    SCOPED_TRACE(poseArray ? "the skeleton's pose array" : "the bones' transforms");
+    World world;
+    SceneObject& figure = world.create("Figure");
+    figure.transform().setPosition({3, 0, -2});
+    figure.transform().setEulerAngles({0, 90, 0});
+    SkeletonSpec spec = SkeletonSpec::mannequin();
+    Transform* hips = buildSkeleton(world, figure.transform(), spec);
+    std::shared_ptr<BonePoses> poses = poseArray ? std::make_shared<BonePoses>(*hips) : nullptr;
+    if (poses) poses->refresh();
+    auto& body = figure.addComponent<SkinnedMeshRenderer>();
+    body.rootBone.reset(hips);
+    body.seed = 2;
+    ASSERT_TRUE(body.prepare());
+    const Mesh& mesh = *body.mesh();
+    const auto& vertices = mesh.vertices();
+    const auto& weights = mesh.boneWeights();
 
-  // At rest every vertex is where the figure puts it.
-  const auto& rest = body.palette(1);
-  for (std::size_t i = 0; i < vertices.size(); ++i)
-    ASSERT_LT(distance(skinned(rest, weights[i], vertices[i].position), figure.transform().transformPoint(vertices[i].position)), 1e-4f)
-        << "vertex " << i;
+    // At rest every vertex is where the figure puts it.
+    const auto& rest = body.palette(1);
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+      ASSERT_LT(distance(skinned(rest, weights[i], vertices[i].position),
+                         figure.transform().transformPoint(vertices[i].position)),
+                1e-4f)
+          << "vertex " << i;
 
-  Transform* elbow = hips->find("Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm");
-  ASSERT_NE(elbow, nullptr);
-  Transform* hand = elbow->find("RightHand");
-  ASSERT_NE(hand, nullptr);
-  // The hand's place in the figure at rest, read from the bones themselves.
-  Mat4 handAtRest = figure.transform().worldToLocal() * hand->localToWorld();
-  elbow->setLocalRotation(Quat::euler({-100, 0, 0}));
-  Mat4 handNow = hand->localToWorld() * handAtRest.inverse();
+    Transform* elbow = hips->find("Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm");
+    ASSERT_NE(elbow, nullptr);
+    Transform* hand = elbow->find("RightHand");
+    ASSERT_NE(hand, nullptr);
+    // The hand's place in the figure at rest, read from the bones themselves.
+    Mat4 handAtRest = figure.transform().worldToLocal() * hand->localToWorld();
+    elbow->setLocalRotation(Quat::euler({-100, 0, 0}));
+    Mat4 handNow = hand->localToWorld() * handAtRest.inverse();
 
-  const auto& posed = body.palette(2);
-  int handBone = boneIndex(spec, "RightHand"), footBone = boneIndex(spec, "LeftFoot");
-  int handVertices = 0, footVertices = 0;
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const BoneWeights& w = weights[i];
-    if (w.weights[0] < 0.999f) continue;
-    Vec3 p = vertices[i].position, got = skinned(posed, w, p);
-    if (w.bones[0] == handBone) {
-      ++handVertices;
-      EXPECT_LT(distance(got, handNow.transformPoint(p)), 1e-4f) << "hand vertex " << i;
-      EXPECT_GT(distance(got, figure.transform().transformPoint(p)), 0.15f) << "the hand moved with the forearm";
-    } else if (w.bones[0] == footBone) {
-      ++footVertices;
-      EXPECT_LT(distance(got, figure.transform().transformPoint(p)), 1e-4f) << "foot vertex " << i;
+    const auto& posed = body.palette(2);
+    int handBone = boneIndex(spec, "RightHand"), footBone = boneIndex(spec, "LeftFoot");
+    int handVertices = 0, footVertices = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      const BoneWeights& w = weights[i];
+      if (w.weights[0] < 0.999f) continue;
+      Vec3 p = vertices[i].position, got = skinned(posed, w, p);
+      if (w.bones[0] == handBone) {
+        ++handVertices;
+        EXPECT_LT(distance(got, handNow.transformPoint(p)), 1e-4f) << "hand vertex " << i;
+        EXPECT_GT(distance(got, figure.transform().transformPoint(p)), 0.15f) << "the hand moved with the forearm";
+      } else if (w.bones[0] == footBone) {
+        ++footVertices;
+        EXPECT_LT(distance(got, figure.transform().transformPoint(p)), 1e-4f) << "foot vertex " << i;
+      }
+    }
+    EXPECT_GT(handVertices, 8);
+    EXPECT_GT(footVertices, 8);
+    if (poses) {
+      EXPECT_EQ(hand->bonePoses(), poses.get()) << "the hand was read from the array";
     }
   }
-  EXPECT_GT(handVertices, 8);
-  EXPECT_GT(footVertices, 8);
 }
 
 // A body without its root bone, or of a rig there is no file for, is not
