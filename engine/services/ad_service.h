@@ -3,7 +3,7 @@
 // are the game's own house ads (its weapons, missions and tasks) drawn as
 // full-screen panels with a close button after a short countdown; a
 // rewarded one pays only when watched to its end. The banner is a strip
-// centred at the top of the screen, clear of the corners' buttons.
+// centred at the foot of the screen, clear of the screens' buttons.
 //
 // Loads are asynchronous: each fills or fails after `loadSeconds` of real
 // time, by `fillRate`. Every callback is delivered on the frame loop, in

@@ -131,15 +131,17 @@ void updateHouseAdPanel(SceneObject& panel, float closeIn, float watched, bool r
     t->setText(rewardEarned ? "Reward earned!" : "Watch to the end for your reward");
 }
 
-// The strip is centred at the top, clear of the corners: a strip across the
-// whole width lay over the screens' BACK and STORE buttons and took their taps.
-constexpr float kBannerWidth = 640;
+// The strip is centred at the foot of the screen, where the menus, the shop,
+// level selection and the prize panels keep no button: across the top it
+// lay over BACK and STORE (and took their taps), centred at the top over
+// the shop's coins and medals.
+constexpr float kBannerWidth = 440;
 
 SceneObject& makeBannerStrip(World& world) {
   SceneObject& root = overlayCanvas(world, "Banner Ad", kBannerOrder);
   HouseAdView& view = root.addComponent<HouseAdView>();
   Transform& strip =
-      box(world, root.transform(), "Strip", {{0.5f, 1}, {0.5f, 1}, {0, -26}, {kBannerWidth, 52}}, {0.1f, 0.09f, 0.08f, 0.92f})
+      box(world, root.transform(), "Strip", {{0.5f, 0}, {0.5f, 0}, {0, 26}, {kBannerWidth, 52}}, {0.1f, 0.09f, 0.08f, 0.92f})
           .gameObject()
           .transform();
   label(world, strip, "Ad Mark", {{0, 0}, {0, 1}, {40, 0}, {60, 0}}, "AD", 18, {0.6f, 0.6f, 0.6f, 1},
@@ -151,7 +153,8 @@ SceneObject& makeBannerStrip(World& world) {
 
 void updateBannerStrip(SceneObject& strip, const HouseAd& ad) {
   if (HouseAdView* view = strip.getComponent<HouseAdView>())
-    if (Text* t = view->headline.get()) t->setText(ad.headline + "  -  " + ad.body);
+    // The headline alone: the strip is one line.
+    if (Text* t = view->headline.get()) t->setText(ad.headline);
 }
 
 }  // namespace gs::ads

@@ -1,7 +1,7 @@
 // How the ad service's house ads look: the full-screen panel of an
 // interstitial or rewarded ad (what it advertises, a countdown, then a close
 // button; for a rewarded one, how much is left to watch) and the banner
-// strip at the top of the screen. Both are interface objects kept across
+// strip centred at the foot of the screen. Both are interface objects kept across
 // scene changes, above everything else, and taking every touch while shown.
 // Depends on engine/core and engine/ui.
 #pragma once
