@@ -521,9 +521,9 @@ def test_town():
         objects.append({"id": f"lamp_{d}", "name": "Street Lamp", "position": [cx - 5, 4.5, cz + 5], "components": [
             {"type": "Light", "lightType": 2, "color": [1.0, 0.74, 0.42], "intensity": 2.2, "range": 16}]})
         objects.append({"template": "ammo_box", "id": f"ammo_{d}", "position": [cx - 3, 0, sz]})
-    specials = {"Helipad": "Residential", "Tank": "Checkpoint", "ComputerRoom": "Industrial", "SafeSpot": "Hospital",
+    special_places = {"Helipad": "Residential", "Tank": "Checkpoint", "ComputerRoom": "Industrial", "SafeSpot": "Hospital",
                 "BombSite_0": "Shops", "MineField_0": "Park"}
-    for name, d in specials.items():
+    for name, d in special_places.items():
         cx, cz = cell_centre(DISTRICTS.index(d))
         place(name, (cx - 8, 0, cz))
     objects.extend(scene_services())

@@ -1,4 +1,4 @@
-// [Enemies][Specials] The bomber's countdown and its death, the snowman's
+// [Enemies][Bomber][Snowman][Parasite] The bomber's countdown and its death, the snowman's
 // hiding and reveal, the parasite's rise at any frame rate, effects and
 // sounds timed to the animation, the distance-shown health bar and the
 // fall at death.
@@ -28,13 +28,13 @@ constexpr const char* kTwoLayers = R"({
       {"name": "Die forward", "clip": "zombie_death"}, {"name": "Die backwards", "clip": "zombie_death"}]},
     {"name": "Lean", "weight": 0, "states": [{"name": "Lean", "clip": "zombie_run"}]}]})";
 
-class SpecialsTest : public EnemyWorld {
+class LoneEnemiesTest : public EnemyWorld {
  protected:
   Animator& animated(SceneObject& o) {
     Animator& a = o.addComponent<Animator>();
     a.applyRootMotion = false;
     std::string error;
-    auto c = AnimatorController::fromJson(Json::parse(kTwoLayers), "specials", "test controller", &error);
+    auto c = AnimatorController::fromJson(Json::parse(kTwoLayers), "lone enemies", "test controller", &error);
     EXPECT_TRUE(c) << error;
     a.setController(c);
     return a;
@@ -71,7 +71,7 @@ class SpecialsTest : public EnemyWorld {
   }
 };
 
-TEST_F(SpecialsTest, BomberLeansWithin30AndBlowsUpOnlyWithin3) {
+TEST_F(LoneEnemiesTest, BomberLeansWithin30AndBlowsUpOnlyWithin3) {
   struct Case {
     float distance;
     bool leans;
@@ -95,7 +95,7 @@ TEST_F(SpecialsTest, BomberLeansWithin30AndBlowsUpOnlyWithin3) {
   }
 }
 
-TEST_F(SpecialsTest, ABomberShotDeadIsHarmlessEvenWhenThePlayerWalksPast) {
+TEST_F(LoneEnemiesTest, ABomberShotDeadIsHarmlessEvenWhenThePlayerWalksPast) {
   GP_manager& gp = gameplayManager();
   Health& player = keyboardPlayer({0, 0, 10});
   Bomber b = bomber({0, 0, 0});
@@ -109,7 +109,7 @@ TEST_F(SpecialsTest, ABomberShotDeadIsHarmlessEvenWhenThePlayerWalksPast) {
   EXPECT_FLOAT_EQ(player.health, 100);
 }
 
-TEST_F(SpecialsTest, ABomberWithoutAGameplayManagerOnlyGoes) {
+TEST_F(LoneEnemiesTest, ABomberWithoutAGameplayManagerOnlyGoes) {
   keyboardPlayer({0, 0, 0});
   Bomber b = bomber({0, 0, 2});
   frames(2);
@@ -118,7 +118,7 @@ TEST_F(SpecialsTest, ABomberWithoutAGameplayManagerOnlyGoes) {
   EXPECT_FALSE(GP_manager::playerDied);
 }
 
-TEST_F(SpecialsTest, SnowmanHidesUntilSeenWithinItsDistanceThenFacesAndBlowsUp) {
+TEST_F(LoneEnemiesTest, SnowmanHidesUntilSeenWithinItsDistanceThenFacesAndBlowsUp) {
   mainCamera({0, 1.6f, 0});
   Health& player = keyboardPlayer({0, 0, 0});
   auto makeSnowman = [&](Vec3 at, float seeDistance) {
@@ -162,7 +162,7 @@ TEST_F(SpecialsTest, SnowmanHidesUntilSeenWithinItsDistanceThenFacesAndBlowsUp) 
   EXPECT_FALSE(risen.get());
 }
 
-TEST_F(SpecialsTest, BlastHurtsThePlayerWithinItsRadiusMoreNearTheCentre) {
+TEST_F(LoneEnemiesTest, BlastHurtsThePlayerWithinItsRadiusMoreNearTheCentre) {
   struct Case {
     float distance;
     float expectedLoss;
@@ -181,7 +181,7 @@ TEST_F(SpecialsTest, BlastHurtsThePlayerWithinItsRadiusMoreNearTheCentre) {
   }
 }
 
-TEST_F(SpecialsTest, ParasiteRisesAtItsOwnPaceAtAnyFrameRateAndStopsAtTheTop) {
+TEST_F(LoneEnemiesTest, ParasiteRisesAtItsOwnPaceAtAnyFrameRateAndStopsAtTheTop) {
   for (float frame : {1.0f / 50, 1.0f / 20, 1.0f / 7}) {
     SceneObject& trap = world.create("Trap");
     SceneObject& body = world.create("Parasite", &trap.transform());
@@ -203,7 +203,7 @@ TEST_F(SpecialsTest, ParasiteRisesAtItsOwnPaceAtAnyFrameRateAndStopsAtTheTop) {
   }
 }
 
-TEST_F(SpecialsTest, EffectPlaysInItsPartOfEachLoopAndStopsForGoodAtDeath) {
+TEST_F(LoneEnemiesTest, EffectPlaysInItsPartOfEachLoopAndStopsForGoodAtDeath) {
   EnemyParts e = makeEnemy({.brain = false, .controller = kTwoLayers});
   SceneObject& fx = world.create("Breath", &e.root->transform());
   fx.setActive(false);
@@ -238,7 +238,7 @@ TEST_F(SpecialsTest, EffectPlaysInItsPartOfEachLoopAndStopsForGoodAtDeath) {
   }
 }
 
-TEST_F(SpecialsTest, SoundStartsOncePerWindowAndAgainNextLoop) {
+TEST_F(LoneEnemiesTest, SoundStartsOncePerWindowAndAgainNextLoop) {
   EnemyParts e = makeEnemy({.brain = false, .controller = kTwoLayers});
   SoundPlayer& voice = e.root->addComponent<SoundPlayer>();
   voice.setClip(std::make_shared<AudioClip>("growl", 8000, std::vector<float>(8000 * 3, 0.1f)));
@@ -261,7 +261,7 @@ TEST_F(SpecialsTest, SoundStartsOncePerWindowAndAgainNextLoop) {
   EXPECT_GT(voice.time(), 0.1f * length);
 }
 
-TEST_F(SpecialsTest, HealthBarShowsCloserThan15Metres) {
+TEST_F(LoneEnemiesTest, HealthBarShowsCloserThan15Metres) {
   Camera& cam = mainCamera({0, 0, 0});
   for (float d : {14.9f, 15.0f, 20.0f, 3.0f}) {
     SceneObject& enemy = world.create("Enemy");
@@ -278,7 +278,7 @@ TEST_F(SpecialsTest, HealthBarShowsCloserThan15Metres) {
   }
 }
 
-TEST_F(SpecialsTest, TheFallWaitsForDeathThenPlaysOneOfTwo) {
+TEST_F(LoneEnemiesTest, TheFallWaitsForDeathThenPlaysOneOfTwo) {
   int forward = 0, backwards = 0;
   for (int i = 0; i < 12; ++i) {
     EnemyParts e = makeEnemy({.brain = false, .controller = kTwoLayers, .configure = [](EnemyParts& p) {
