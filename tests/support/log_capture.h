@@ -24,6 +24,12 @@ class LogCapture {
       if (line.find(part) != std::string::npos) return true;
     return false;
   }
+  // How many lines contain `part`.
+  int count(std::string_view part) const {
+    int n = 0;
+    for (const std::string& line : lines_) n += line.find(part) != std::string::npos;
+    return n;
+  }
   // Whether any line is exactly `line`.
   bool hasLine(std::string_view line) const {
     for (const std::string& l : lines_)

@@ -33,21 +33,12 @@ void AIWorld::SetUp() {
   Random::seed(20261223);
   GP_manager::isGameStarted = true;
   PlayerPref::HeadShoot = 0;
-  logToken_ = addLogListener([this](std::string_view line) { logLines.emplace_back(line); });
   SceneObject& r = world.create("GameSceneManager");
   registry = &r.addComponent<GameSceneManager>();
 }
 
 void AIWorld::TearDown() {
-  removeLogListener(logToken_);
   GP_manager::isGameStarted = false;
-}
-
-int AIWorld::logCount(const std::string& part) const {
-  int n = 0;
-  for (const auto& l : logLines)
-    if (l.find(part) != std::string::npos) ++n;
-  return n;
 }
 
 namespace {

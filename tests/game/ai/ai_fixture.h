@@ -23,6 +23,7 @@
 #include "game/ai/game_scene_manager.h"
 #include "game/ai/player_damage.h"
 #include "game/audio/audio_manager.h"
+#include "tests/support/log_capture.h"
 
 namespace gs::test {
 
@@ -79,7 +80,7 @@ class AIWorld : public ::testing::Test, private HeadlessFirst {
   }
   void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
   int layer(const char* name) const { return world.settings().layerNamed(name); }
-  int logCount(const std::string& part) const;
+  int logCount(std::string_view part) const { return log.count(part); }
 
   ZombieParts makeZombie(const ZombieOptions& options = {});
   TestPlayer& makePlayer(Vec3 position);
@@ -93,10 +94,7 @@ class AIWorld : public ::testing::Test, private HeadlessFirst {
 
   World world{ProjectSettings::project()};
   GameSceneManager* registry = nullptr;
-  std::vector<std::string> logLines;
-
- private:
-  int logToken_ = 0;
+  LogCapture log;
 };
 
 }  // namespace gs::test

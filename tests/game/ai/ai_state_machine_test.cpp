@@ -215,7 +215,7 @@ TEST_F(WaypointTest, ARemovedWaypointLeavesTheTargetAsItWas) {
 TEST_F(WaypointTest, AnAgentWithoutARouteSetsNoTargetAndSaysSoOnce) {
   for (int count : {-1, 0}) {
     SCOPED_TRACE(count);
-    logLines.clear();
+    log.clear();
     AIStateMachine* sm = nullptr;
     if (count < 0) {
       SceneObject& o = world.create("Lost");

@@ -36,22 +36,13 @@ void EnemyWorld::SetUp() {
   Random::seed(20270103);
   GP_manager::isGameStarted = true;
   GP_manager::playerDied = false;
-  logToken_ = addLogListener([this](std::string_view line) { logLines.emplace_back(line); });
   registry = &world.create("GameSceneManager").addComponent<GameSceneManager>();
 }
 
 void EnemyWorld::TearDown() {
-  removeLogListener(logToken_);
   GP_manager::isGameStarted = false;
   PlayerPref::restoreInitialValues();
   PlayerPrefs::reopen();
-}
-
-int EnemyWorld::logCount(const std::string& part) const {
-  int n = 0;
-  for (const auto& l : logLines)
-    if (l.find(part) != std::string::npos) ++n;
-  return n;
 }
 
 SceneObject& EnemyWorld::box(Vec3 centre, Vec3 size) {

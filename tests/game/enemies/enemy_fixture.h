@@ -27,6 +27,7 @@
 #include "game/enemies/enemy_behavior.h"
 #include "game/enemies/enemy_health.h"
 #include "game/player/health.h"
+#include "tests/support/log_capture.h"
 
 namespace gs::test {
 
@@ -82,7 +83,7 @@ class EnemyWorld : public ::testing::Test, private HeadlessFirst {
   }
   void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
   int layer(const char* name) const { return world.settings().layerNamed(name); }
-  int logCount(const std::string& part) const;
+  int logCount(std::string_view part) const { return log.count(part); }
 
   // A floor of size x size metres at y = 0 with a low wall round it, and its mesh.
   void floorWithMesh(float size = 40.0f);
@@ -94,10 +95,7 @@ class EnemyWorld : public ::testing::Test, private HeadlessFirst {
 
   World world{ProjectSettings::project()};
   GameSceneManager* registry = nullptr;
-  std::vector<std::string> logLines;
-
- private:
-  int logToken_ = 0;
+  LogCapture log;
 };
 
 }  // namespace gs::test

@@ -71,7 +71,7 @@ TEST_F(SpawnTest, MissionSpawnerSwitchedOffOrWithEmptyListsMakesNothing) {
     int logs;
   } cases[] = {{false, true, true, 0}, {true, false, true, 1}, {true, true, false, 1}};
   for (const Case& c : cases) {
-    logLines.clear();
+    log.clear();
     SceneObject& manager = world.create("Spawn Manager");
     manager.setActive(false);
     SpawnManager& s = manager.addComponent<SpawnManager>();
