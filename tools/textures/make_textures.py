@@ -92,6 +92,11 @@ def cracks(seed, count, length, into):
             into[yi][xi] *= 0.75
 
 
+def field(value):
+    """One value per pixel, value(x, y), row by row."""
+    return [[value(x, y) for x in range(SIZE)] for y in range(SIZE)]
+
+
 def grey(values, tint=(1.0, 1.0, 1.0)):
     return [[(v * tint[0], v * tint[1], v * tint[2]) for v in row] for row in values]
 
@@ -142,33 +147,22 @@ def concrete():
     """Cast concrete: grain, air pockets and the seams of one-metre panels."""
     n = fractal(31, 4, 5)
     g = grain(32)
-    v = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            s = 0.74 + 0.2 * (n[y][x] - 0.5) + 0.12 * (g[y][x] - 0.5)
-            if hash01(x, y, 33) > 0.993:
-                s *= 0.5
-            if x % 128 == 0 or y % 128 == 0:
-                s *= 0.55
-            row.append(s)
-        v.append(row)
-    return grey(v)
+
+    def at(x, y):
+        s = 0.74 + 0.2 * (n[y][x] - 0.5) + 0.12 * (g[y][x] - 0.5)
+        if hash01(x, y, 33) > 0.993:
+            s *= 0.5
+        if x % 128 == 0 or y % 128 == 0:
+            s *= 0.55
+        return s
+    return grey(field(at))
 
 
 def asphalt():
     """Dark aggregate with pale stones, patches and cracks."""
     n = fractal(41, 4, 4)
     g = grain(42)
-    v = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            s = 0.68 + 0.16 * (n[y][x] - 0.5) + 0.25 * (g[y][x] - 0.5)
-            if g[y][x] > 0.97:
-                s = 0.95
-            row.append(s)
-        v.append(row)
+    v = field(lambda x, y: 0.95 if g[y][x] > 0.97 else 0.68 + 0.16 * (n[y][x] - 0.5) + 0.25 * (g[y][x] - 0.5))
     cracks(43, 5, 120, v)
     return grey(v)
 
@@ -185,25 +179,21 @@ def wood():
     """Planks 25 cm wide, grain along them, gaps between and a knot or two."""
     g = grain(61)
     wobble = fractal(62, 4, 3)
-    out = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            plank = x // 32
-            if x % 32 == 0:
-                row.append((0.25, 0.25, 0.25))
-                continue
-            shade = 0.7 + 0.2 * hash01(plank, 0, 63)
-            # Grain lines run along the plank, bending a little round the wobble.
-            fibre = hash01((x + int(wobble[y][x] * 10)) % SIZE, plank, 65)
-            s = shade * (0.84 + 0.16 * fibre) * (0.95 + 0.05 * g[y][x])
-            kx, ky = plank * 32 + 16, int(hash01(plank, 1, 64) * SIZE)
-            d = math.hypot(x - kx, min(abs(y - ky), SIZE - abs(y - ky)))
-            if d < 5:
-                s *= 0.55 + 0.09 * d
-            row.append((s * 1.05, s, s * 0.92))
-        out.append(row)
-    return out
+
+    def at(x, y):
+        plank = x // 32
+        if x % 32 == 0:
+            return (0.25, 0.25, 0.25)
+        shade = 0.7 + 0.2 * hash01(plank, 0, 63)
+        # Grain lines run along the plank, bending a little round the wobble.
+        fibre = hash01((x + int(wobble[y][x] * 10)) % SIZE, plank, 65)
+        s = shade * (0.84 + 0.16 * fibre) * (0.95 + 0.05 * g[y][x])
+        kx, ky = plank * 32 + 16, int(hash01(plank, 1, 64) * SIZE)
+        d = math.hypot(x - kx, min(abs(y - ky), SIZE - abs(y - ky)))
+        if d < 5:
+            s *= 0.55 + 0.09 * d
+        return (s * 1.05, s, s * 0.92)
+    return field(at)
 
 
 def metal():
@@ -215,59 +205,48 @@ def metal():
             streak[y][x] = base
     rust = fractal(72, 4, 4)
     g = grain(73)
-    out = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            s = 0.78 + 0.1 * (streak[y][x] - 0.5) + 0.05 * (g[y][x] - 0.5)
-            r = max(0.0, rust[y][x] - 0.62) * 3.5
-            row.append((s * (1 - r * 0.1), s * (1 - r * 0.45), s * (1 - r * 0.7)))
-        out.append(row)
-    return out
+
+    def at(x, y):
+        s = 0.78 + 0.1 * (streak[y][x] - 0.5) + 0.05 * (g[y][x] - 0.5)
+        r = max(0.0, rust[y][x] - 0.62) * 3.5
+        return (s * (1 - r * 0.1), s * (1 - r * 0.45), s * (1 - r * 0.7))
+    return field(at)
 
 
 def glass():
     """A pane's grime: mostly clear, with smears and dust towards the bottom."""
     n = fractal(81, 4, 4)
-    return grey([[0.85 + 0.12 * (n[y][x] - 0.5) - 0.1 * (y / SIZE) for x in range(SIZE)] for y in range(SIZE)])
+    return grey(field(lambda x, y: 0.85 + 0.12 * (n[y][x] - 0.5) - 0.1 * (y / SIZE)))
 
 
 def cloth():
     """Woven cloth, stained: the zombies' clothes and skin, canvas, sandbags."""
     stain = fractal(91, 4, 4)
     g = grain(92)
-    out = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            weave = 0.9 + 0.1 * ((x + (y // 2) % 2) % 2) * ((y + (x // 2) % 2) % 2)
-            s = weave * (0.78 + 0.22 * stain[y][x]) * (0.94 + 0.06 * g[y][x])
-            row.append((s, s, s))
-        out.append(row)
-    return out
+
+    def at(x, y):
+        weave = 0.9 + 0.1 * ((x + (y // 2) % 2) % 2) * ((y + (x // 2) % 2) % 2)
+        return weave * (0.78 + 0.22 * stain[y][x]) * (0.94 + 0.06 * g[y][x])
+    return grey(field(at))
 
 
 def gravel():
     """Pebbles of a few shades packed together."""
     g = grain(101)
-    out = []
     cell = 8
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            cx, cy = x // cell, y // cell
-            best, shade = 9.0, 0.0
-            for dy in (-1, 0, 1):
-                for dx in (-1, 0, 1):
-                    px = (cx + dx) * cell + hash01(cx + dx, cy + dy, 102) * cell
-                    py = (cy + dy) * cell + hash01(cx + dx, cy + dy, 103) * cell
-                    d = math.hypot(x - px, y - py) / cell
-                    if d < best:
-                        best, shade = d, hash01((cx + dx) % (SIZE // cell), (cy + dy) % (SIZE // cell), 104)
-            s = (0.6 + 0.35 * shade) * (1 - 0.35 * min(best, 1.0)) * (0.9 + 0.1 * g[y][x])
-            row.append((s, s, s))
-        out.append(row)
-    return out
+
+    def at(x, y):
+        cx, cy = x // cell, y // cell
+        best, shade = 9.0, 0.0
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                px = (cx + dx) * cell + hash01(cx + dx, cy + dy, 102) * cell
+                py = (cy + dy) * cell + hash01(cx + dx, cy + dy, 103) * cell
+                d = math.hypot(x - px, y - py) / cell
+                if d < best:
+                    best, shade = d, hash01((cx + dx) % (SIZE // cell), (cy + dy) % (SIZE // cell), 104)
+        return (0.6 + 0.35 * shade) * (1 - 0.35 * min(best, 1.0)) * (0.9 + 0.1 * g[y][x])
+    return grey(field(at))
 
 
 def grass():
