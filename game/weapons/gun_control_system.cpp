@@ -38,13 +38,17 @@ void GunControlSystem::describe(Describe<GunControlSystem>& d) {
       .op("GunShot", &G::GunShot);
 }
 
+Camera* GunControlSystem::playerView() const {
+  const CharacterManager* player = cmm.get();
+  return player ? player->_sceneCamera.get() : nullptr;
+}
+
 Transform& GunControlSystem::aimTransform() const {
   if (transfObj) return *transfObj;
   // No aim of its own: the player's view, where the crosshair points. The
   // rig's own transform sways and kicks with the hands' motions, and sent
   // the rays metres over a target the crosshair was on.
-  if (const CharacterManager* player = cmm.get())
-    if (const Camera* view = player->_sceneCamera.get()) return view->transform();
+  if (Camera* view = playerView()) return view->transform();
   return transform();
 }
 
@@ -52,7 +56,8 @@ Vec3 GunControlSystem::aimOrigin() const {
   // Aimed by the player's view, the rays leave from the eye as the zombie
   // ray does: from the gun, a hand's breadth below and beside the crosshair,
   // they passed under a head the crosshair was on.
-  if (!transfObj && &aimTransform() != &transform()) return aimTransform().position();
+  if (!transfObj)
+    if (Camera* view = playerView()) return view->transform().position();
   return transform().position();
 }
 

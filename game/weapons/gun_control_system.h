@@ -30,6 +30,7 @@
 
 namespace gs {
 
+class Camera;
 class CharacterManager;
 class Light;
 
@@ -79,6 +80,7 @@ class GunControlSystem : public Component {
  private:
   void aim();
   void reroll();
+  Camera* playerView() const;  // the CharacterManager's camera, if any
   Transform& aimTransform() const;
   Vec3 aimOrigin() const;
   int rerolls_ = 0;
